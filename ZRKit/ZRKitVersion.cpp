@@ -1,0 +1,3 @@
+#include "ZRKit/ZRKitVersion.h"
+
+const char* ZRKitVersionString() { return ZRKIT_VERSION; }

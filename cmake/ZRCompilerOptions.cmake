@@ -1,0 +1,12 @@
+# Warnings, visibility and sanitizers shared by every target of the project.
+add_library(zr_options INTERFACE)
+target_compile_options(zr_options INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-missing-field-initializers)
+if(ZR_WERROR)
+  target_compile_options(zr_options INTERFACE -Werror)
+endif()
+if(ZR_SANITIZE)
+  target_compile_options(zr_options INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(zr_options INTERFACE -fsanitize=address,undefined)
+endif()
