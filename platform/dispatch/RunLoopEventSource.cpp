@@ -1,0 +1,3 @@
+#include "platform/dispatch/RunLoopEventSource.h"
+
+RunLoopEventSource::~RunLoopEventSource() = default;
