@@ -261,13 +261,20 @@ struct IvarAccessOf<C, Member> {
     }
 };
 
+// Ivars of object type name their class ("@\"NSImage\""), as native ivar encodings do. The one value
+// type encoded as an object is the string type, so its ivars read "@\"NSString\"".
 template <class Storage>
 const char* ivarEncoding() {
-    if constexpr (PropertyTraits<Storage>::holdsObject) {
-        return "@";
-    } else {
-        return encodingOf<Storage>();
-    }
+    static const std::string text = [] {
+        if constexpr (PropertyTraits<Storage>::holdsObject) {
+            using T = std::remove_pointer_t<typename PropertyTraits<Storage>::Set>;
+            return "@\"" + std::string(class_getName(T::staticClass())) + "\"";
+        } else {
+            std::string e = encodingOf<Storage>();
+            return e == "@" ? std::string("@\"NSString\"") : e;
+        }
+    }();
+    return text.c_str();
 }
 
 template <class C, auto Member>

@@ -110,6 +110,10 @@ public:
         reset(p);
         return *this;
     }
+    Weak& operator=(const Ref<T>& r) {
+        reset(r.get());
+        return *this;
+    }
     Weak& operator=(std::nullptr_t) {
         reset(nullptr);
         return *this;

@@ -107,3 +107,15 @@ R sendSuper(Class cls, const NSObject* receiver, SEL sel, A&&... args) {
 }
 
 }  // namespace objc
+
+namespace objc {
+
+// Target/action: sends `action` with `sender` as its one argument. Answers NO, sending nothing,
+// when the target is nil or does not respond to the action.
+inline bool sendAction(SEL action, NSObject* target, NSObject* sender) {
+    if (!target || !action || !class_respondsToSelector(object_getClass(target), action)) return false;
+    send<void>(target, action, sender);
+    return true;
+}
+
+}  // namespace objc
