@@ -1,6 +1,6 @@
 #pragma once
 
-#define ZRKIT_API __attribute__((visibility("default")))
+#include "ZRKit/ZRKitExport.h"
 
 // The library's version, "major.minor.patch".
 ZRKIT_API const char* ZRKitVersionString();
