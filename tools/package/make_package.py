@@ -81,7 +81,7 @@ def write_archive(entries: list[Entry]) -> bytes:
 
 
 def tree_entries(path: Path, name: str) -> list[Entry]:
-    """Entries for `path` stored as `name`, folders before their sorted contents."""
+    """Entries for `path` stored as `name` and, for a folder, everything below it."""
     info = path.lstat()
     if stat.S_ISLNK(info.st_mode):
         return [symlink(name, os.readlink(path))]
@@ -90,7 +90,7 @@ def tree_entries(path: Path, name: str) -> list[Entry]:
     if not stat.S_ISDIR(info.st_mode):
         raise ValueError(f"{path} is neither a file, a folder nor a symbolic link")
     entries = [folder(name, stat.S_IMODE(info.st_mode))]
-    for child in sorted(os.listdir(path)):
+    for child in os.listdir(path):
         entries += tree_entries(path / child, f"{name}/{child}")
     return entries
 
@@ -98,7 +98,10 @@ def tree_entries(path: Path, name: str) -> list[Entry]:
 def build_package(app: Path) -> bytes:
     if not app.is_dir():
         raise ValueError(f"no application bundle folder at {app}")
-    return write_archive(tree_entries(app, app.resolve().name))
+    # Sorted by name: the order no longer depends on the file system, and a folder's entry
+    # ("a/") still comes before everything in it ("a/b").
+    entries = sorted(tree_entries(app, app.resolve().name), key=lambda entry: entry.name)
+    return write_archive(entries)
 
 
 def small_app(executable_permissions: int = 0o755) -> list[Entry]:
