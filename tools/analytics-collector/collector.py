@@ -139,13 +139,7 @@ def parse_arguments(argv: list[str]) -> argparse.Namespace:
 
 def main(argv: list[str]) -> int:
     arguments = parse_arguments(argv)
-    try:
-        server = CollectorServer(arguments)
-    except OSError as error:
-        print(f"collector: {error}", file=sys.stderr)
-        return 1
-    serving.serve_until_stopped(server)
-    return 0
+    return serving.run_server("collector", lambda: CollectorServer(arguments))
 
 
 if __name__ == "__main__":

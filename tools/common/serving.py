@@ -8,6 +8,7 @@ import sys
 import threading
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from pathlib import Path
+from typing import Callable
 
 LOOPBACK = "127.0.0.1"
 
@@ -52,8 +53,15 @@ class QuietRequestHandler(BaseHTTPRequestHandler):
         pass
 
 
-def serve_until_stopped(server: ThreadingHTTPServer) -> None:
-    """Prints "READY port=<n>" as the first line on stdout, then serves until SIGINT or SIGTERM."""
+def run_server(tool: str, make_server: Callable[[], ThreadingHTTPServer]) -> int:
+    """Makes the server, prints "READY port=<n>" as the first line on stdout and serves until
+    SIGINT or SIGTERM. A server that cannot be made (port taken, files missing) ends the tool
+    with status 1 and a line on stderr that says why."""
+    try:
+        server = make_server()
+    except (OSError, RuntimeError) as error:
+        print(f"{tool}: {error}", file=sys.stderr)
+        return 1
     print(f"READY port={server.server_address[1]}", flush=True)
     try:
         server.serve_forever()
@@ -61,3 +69,4 @@ def serve_until_stopped(server: ThreadingHTTPServer) -> None:
         pass
     finally:
         server.server_close()
+    return 0

@@ -222,15 +222,13 @@ def parse_arguments(argv: list[str]) -> argparse.Namespace:
 
 def main(argv: list[str]) -> int:
     arguments = parse_arguments(argv)
+    if arguments.make_cert is None:
+        return serving.run_server("package_server", lambda: PackageServer(arguments))
     try:
-        if arguments.make_cert is not None:
-            certificates.make_authority_and_server(arguments.make_cert)
-            return 0
-        server = PackageServer(arguments)
+        certificates.make_authority_and_server(arguments.make_cert)
     except (OSError, RuntimeError) as error:
         print(f"package_server: {error}", file=sys.stderr)
         return 1
-    serving.serve_until_stopped(server)
     return 0
 
 
