@@ -1,0 +1,40 @@
+#pragma once
+
+// Immutable bytes as an object. A downloaded block is one of these, so the bytes are taken over
+// from a vector without copying wherever the caller can give them up.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/NSError.h"
+
+class PLATFORM_API NSData : public NSObject {
+    ZR_CLASS(NSData, NSObject)
+public:
+    NSData() = default;
+    explicit NSData(std::vector<std::uint8_t>&& bytes) : bytes_(std::move(bytes)) {}
+    NSData(const void* bytes, NSUInteger length);
+    static Ref<NSData> dataWithBytes(const void* bytes, NSUInteger length) { return make<NSData>(bytes, length); }
+    // The whole file, or nil with a read error (260 when it is missing, 257 when refused, ...).
+    static Ref<NSData> dataWithContentsOfFile(const NSString& path, Ref<NSError>* error = nullptr);
+
+    const std::uint8_t* bytes() const { return bytes_.data(); }
+    const std::uint8_t* data() const { return bytes_.data(); }
+    NSUInteger length() const { return bytes_.size(); }
+    bool isEqualToData(const NSData& other) const { return bytes_ == other.bytes_; }
+
+    // Writes the bytes to `path`, created with mode 0644 less the umask. Atomically: into a
+    // temporary file in the same folder, flushed to the disk and then renamed over `path`, so
+    // that readers see the old content or the new one, never a part. NO with a write error.
+    bool writeToFile(const NSString& path, bool atomically, Ref<NSError>* error = nullptr) const;
+
+    ZR_OVERRIDE(bool, isEqual, NSObject*)
+    ZR_OVERRIDE(std::uint64_t, hash)
+    // "{length = 5, bytes = 0x68656c6c6f}"; of data longer than 48 bytes the first and last 24.
+    ZR_OVERRIDE(std::string, description)
+    ZR_OVERRIDE(Ref<NSObject>, copy)
+
+private:
+    std::vector<std::uint8_t> bytes_;
+};
