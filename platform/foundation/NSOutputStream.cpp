@@ -4,8 +4,15 @@
 
 #include <cerrno>
 
+#include "platform/foundation/NSURL.h"
+
 Ref<NSOutputStream> NSOutputStream::outputStreamToFileAtPath(const NSString& path, bool append) {
     return make<NSOutputStream>(path, append);
+}
+
+Ref<NSOutputStream> NSOutputStream::outputStreamWithURL(const NSURL* url, bool append) {
+    if (!url || !url->isFileURL()) return nullptr;
+    return outputStreamToFileAtPath(url->path(), append);
 }
 
 void NSOutputStream::open() {

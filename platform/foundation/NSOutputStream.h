@@ -9,6 +9,8 @@
 #include "platform/foundation/FileDescriptor.h"
 #include "platform/foundation/NSError.h"
 
+class NSURL;
+
 enum class NSStreamStatus {
     NotOpen = 0,
     Opening = 1,
@@ -28,6 +30,8 @@ public:
     // Nothing is touched before open(): the file is created (mode 0644 less the umask) or, unless
     // appending, emptied then.
     static Ref<NSOutputStream> outputStreamToFileAtPath(const NSString& path, bool append);
+    // The stream to the file of a file URL; nil for any other URL.
+    static Ref<NSOutputStream> outputStreamWithURL(const NSURL* url, bool append);
 
     // Opens the file; a failure leaves the stream in the error status with the cause kept.
     void open();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/foundation/NSOutputStream.h"
+#include "platform/foundation/NSURL.h"
 #include "tests/platform/foundation/SystemTesting.h"
 
 namespace {
@@ -47,11 +48,15 @@ TEST(NSOutputStream, AppendsOrStartsAfresh) {
     }
 }
 
-TEST(NSOutputStream, CreatesTheFileWithMode0644LessTheUmask) {
+TEST(NSOutputStream, CreatesTheFileOfAFileURLWithMode0644LessTheUmask) {
     testing_system::TemporaryDirectory folder;
-    auto stream = NSOutputStream::outputStreamToFileAtPath(NSString(folder / "new.zip"), true);
+    EXPECT_FALSE(NSOutputStream::outputStreamWithURL(NSURL::URLWithString("https://example.com/new.zip"), true));
+    auto stream = NSOutputStream::outputStreamWithURL(NSURL::fileURLWithPath(NSString(folder / "new.zip")), true);
+    ASSERT_TRUE(stream);
     stream->open();
+    EXPECT_EQ(writeBlock(stream, "zip"), 3);
     stream->close();
+    EXPECT_EQ(readText(folder / "new.zip"), "zip");
     struct stat info {};
     ASSERT_EQ(::stat((folder / "new.zip").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0644 & ~testing_system::currentUmask());
