@@ -37,9 +37,10 @@ public:
     void asyncAfter(DispatchTime deadline, DispatchWorkItem* item);
 
     // Runs the block on this queue and waits until it has finished; an exception thrown by the
-    // block comes out here. The global queue runs it on the calling thread. Throws
-    // std::logic_error where waiting could never end: the main queue from the main thread, a
-    // serial queue from one of its own blocks.
+    // block comes out here. The global queue runs it on the calling thread; the main queue's
+    // block runs when the main thread next serves its run loop. Throws std::logic_error where
+    // waiting could never end: the main queue from the main thread, a serial queue from one of
+    // its own blocks. (Two serial queues waiting for each other are not detected.)
     void sync(const DispatchBlock& block);
 
 private:
