@@ -25,6 +25,21 @@ private:
     NSRunLoop& loop_;
 };
 
+namespace {
+
+// The real instant `timeout` from now; none when it lies beyond any clock (a caller's "no limit").
+std::optional<DispatchClock::RealTime> limitAfter(std::chrono::nanoseconds timeout) {
+    const auto now = std::chrono::steady_clock::now();
+    if (timeout > DispatchClock::RealTime::max() - now) return std::nullopt;
+    return now + timeout;
+}
+
+bool reached(const std::optional<DispatchClock::RealTime>& limit) {
+    return limit && std::chrono::steady_clock::now() >= *limit;
+}
+
+}  // namespace
+
 NSRunLoop& NSRunLoop::mainRunLoop() {
     static NSRunLoop* loop = new NSRunLoop;
     return *loop;
@@ -51,19 +66,19 @@ void NSRunLoop::run() {
 
 bool NSRunLoop::runUntil(const std::function<bool()>& predicate, std::chrono::nanoseconds timeout) {
     requireMainThread("runUntil");
-    const auto limit = std::chrono::steady_clock::now() + timeout;
+    const auto limit = limitAfter(timeout);
     Run run;
     RunScope scope(*this, run);
     for (;;) {
         if (predicate()) return true;
-        if (run.stopped || std::chrono::steady_clock::now() >= limit) return false;
+        if (run.stopped || reached(limit)) return false;
         if (!serveTurn(run) && !run.stopped) waitForWork(limit);
     }
 }
 
 bool NSRunLoop::runOnce(std::chrono::nanoseconds timeout) {
     requireMainThread("runOnce");
-    const auto limit = std::chrono::steady_clock::now() + timeout;
+    const auto limit = limitAfter(timeout);
     Run run;
     RunScope scope(*this, run);
     if (serveTurn(run)) return true;

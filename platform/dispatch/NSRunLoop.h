@@ -39,7 +39,9 @@ public:
     // Serves turns until stop() ends this run.
     void run();
     // Serves turns until `predicate` holds (answers true) or `timeout` has passed or stop() ended
-    // this run (answers false). The predicate is checked before the first turn and after each.
+    // this run (answers false). The predicate is checked before the first turn and after each, so
+    // a change made by another thread is seen once that thread posts to the main queue or calls
+    // wakeUp(). A timeout beyond any clock (nanoseconds::max()) means no limit.
     bool runUntil(const std::function<bool()>& predicate, std::chrono::nanoseconds timeout);
     // One turn; when nothing was ready, waits up to `timeout` for something and serves it.
     // Answers whether anything ran.

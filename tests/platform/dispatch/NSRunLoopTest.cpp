@@ -166,6 +166,13 @@ TEST_F(MainRunLoop, RunUntilAnswersFalseWhenTheTimeoutPassesFirst) {
     advanceAndDrain(3600.0);
 }
 
+TEST_F(MainRunLoop, RunUntilWithoutLimitRunsUntilThePredicateHolds) {
+    bool done = false;
+    std::thread worker([&] { mainQueue()->async([&] { done = true; }); });
+    EXPECT_TRUE(loop().runUntil([&] { return done; }, std::chrono::nanoseconds::max()));
+    worker.join();
+}
+
 TEST_F(MainRunLoop, RunUntilChecksThePredicateBeforeServing) {
     bool ran = false;
     mainQueue()->async([&] { ran = true; });
