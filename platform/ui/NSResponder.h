@@ -1,0 +1,45 @@
+#pragma once
+
+// The responder chain: an object that can handle events and actions, and the next one that gets
+// whatever it does not handle. Views pass on to their superview, a window's content view to the
+// window. Every handler here is a dynamic method: the framework always calls it through the
+// runtime, so a replacement installed on one object's run-time class takes effect, and a class
+// "has its own handler" exactly when it implements the selector itself.
+//
+// The default mouse, key and scroll handlers pass the event to the next responder; at the end of
+// the chain the event is dropped quietly.
+
+#include "platform/ui/NSEvent.h"
+
+class PLATFORM_API NSResponder : public NSObject {
+    ZR_CLASS(NSResponder, NSObject)
+public:
+    NSResponder() = default;
+
+    ZR_PROPERTY(Weak<NSResponder>, nextResponder, setNextResponder)
+
+    ZR_METHOD(void, mouseDown, "mouseDown:", NSEvent*)
+    ZR_METHOD(void, mouseUp, "mouseUp:", NSEvent*)
+    ZR_METHOD(void, mouseDragged, "mouseDragged:", NSEvent*)
+    ZR_METHOD(void, rightMouseDown, "rightMouseDown:", NSEvent*)
+    ZR_METHOD(void, rightMouseUp, "rightMouseUp:", NSEvent*)
+    ZR_METHOD(void, rightMouseDragged, "rightMouseDragged:", NSEvent*)
+    ZR_METHOD(void, mouseMoved, "mouseMoved:", NSEvent*)
+    ZR_METHOD(void, mouseEntered, "mouseEntered:", NSEvent*)
+    ZR_METHOD(void, mouseExited, "mouseExited:", NSEvent*)
+    ZR_METHOD(void, cursorUpdate, "cursorUpdate:", NSEvent*)
+    ZR_METHOD(void, scrollWheel, "scrollWheel:", NSEvent*)
+    ZR_METHOD(void, keyDown, "keyDown:", NSEvent*)
+    ZR_METHOD(void, keyUp, "keyUp:", NSEvent*)
+
+    // Whether the window may make this responder its first responder (default NO).
+    ZR_METHOD(bool, acceptsFirstResponder, "acceptsFirstResponder")
+    // Asked when the window makes this its first responder / takes that role away; answering NO
+    // refuses. Both default to YES.
+    ZR_METHOD(bool, becomeFirstResponder, "becomeFirstResponder")
+    ZR_METHOD(bool, resignFirstResponder, "resignFirstResponder")
+
+    // Sends `action` with `sender` when this responder answers it, else asks the next responder;
+    // answers whether someone did.
+    bool tryToPerform(SEL action, NSObject* sender);
+};

@@ -1,0 +1,193 @@
+#pragma once
+
+// A rectangle of a window that draws and handles events, in a tree of subviews.
+//
+// Geometry: `frame` is the view's rectangle in its superview's coordinates (in window base
+// coordinates for a view without superview); `bounds` is the same rectangle in the view's own
+// coordinates. Coordinates are unflipped (origin bottom-left, y up) unless the view answers
+// isFlipped YES, in which case its own coordinates have the origin top-left and y down.
+//
+// Every method the framework calls (events through NSResponder, drawing, layout, geometry and
+// lifecycle hooks) is a dynamic method, so subclasses and run-time subclasses can replace it.
+// NSView declares no mouse handlers of its own: it inherits NSResponder's, which pass events on.
+//
+// Created by class name (interface files), a view is made with the default constructor (an empty
+// frame) and then sent initWithFrame: with its frame and its properties by key.
+
+#include <vector>
+
+#include "platform/quartz/CALayer.h"
+#include "platform/ui/NSResponder.h"
+#include "platform/ui/NSTrackingArea.h"
+#include "platform/ui/NSWindow.h"
+
+using NSAutoresizingMaskOptions = NSUInteger;
+inline constexpr NSAutoresizingMaskOptions NSViewNotSizable = 0;
+inline constexpr NSAutoresizingMaskOptions NSViewMinXMargin = 1;
+inline constexpr NSAutoresizingMaskOptions NSViewWidthSizable = 2;
+inline constexpr NSAutoresizingMaskOptions NSViewMaxXMargin = 4;
+inline constexpr NSAutoresizingMaskOptions NSViewMinYMargin = 8;
+inline constexpr NSAutoresizingMaskOptions NSViewHeightSizable = 16;
+inline constexpr NSAutoresizingMaskOptions NSViewMaxYMargin = 32;
+
+// A dimension of intrinsicContentSize that the view does not constrain.
+inline constexpr CGFloat NSViewNoIntrinsicMetric = -1;
+
+class PLATFORM_API NSView : public NSResponder {
+    ZR_CLASS(NSView, NSResponder)
+public:
+    NSView();
+    explicit NSView(NSRect frame);
+    ~NSView() override;
+
+    // Sets the frame of a view that was created by class name; subclasses that are created that
+    // way do their set-up here (calling NSView's first).
+    ZR_METHOD(void, initWithFrame, "initWithFrame:", NSRect)
+
+    // ---- geometry ----
+    ZR_METHOD(NSRect, frame, "frame")
+    // The one primitive for moving and resizing: setFrameOrigin/setFrameSize come here too.
+    ZR_METHOD(void, setFrame, "setFrame:", NSRect)
+    void setFrameOrigin(NSPoint origin);
+    void setFrameSize(NSSize size);
+    ZR_METHOD(NSRect, bounds, "bounds")
+    ZR_METHOD(void, setBounds, "setBounds:", NSRect)
+    ZR_METHOD(bool, isFlipped, "isFlipped")
+    // The part of the bounds not clipped by the superviews (in the view's coordinates); empty
+    // when the view is not in a window or is hidden.
+    NSRect visibleRect();
+
+    // ---- the view tree ----
+    Ref<NSView> superview() const { return superview_.lock(); }
+    // Back to front.
+    const std::vector<Ref<NSView>>& subviews() const { return subviews_; }
+    void addSubview(NSView* view);
+    // Above (NSWindowAbove) or below (NSWindowBelow) `relativeTo`, or in front of / behind all
+    // subviews when `relativeTo` is nil or not a subview.
+    void addSubview(NSView* view, NSWindowOrderingMode place, NSView* relativeTo);
+    void removeFromSuperview();
+    bool isDescendantOf(NSView* ancestor);
+    // This view or the first descendant (depth first, back to front) with the tag.
+    Ref<NSView> viewWithTag(NSInteger tag);
+    ZR_METHOD(void, didAddSubview, "didAddSubview:", NSView*)
+    ZR_METHOD(void, willRemoveSubview, "willRemoveSubview:", NSView*)
+
+    Ref<NSWindow> window() const { return window_.lock(); }
+    ZR_METHOD(void, viewWillMoveToWindow, "viewWillMoveToWindow:", NSWindow*)
+    ZR_METHOD(void, viewDidMoveToWindow, "viewDidMoveToWindow")
+
+    ZR_METHOD(NSInteger, tag, "tag")
+    ZR_METHOD(void, setTag, "setTag:", NSInteger)
+
+    // ---- visibility ----
+    ZR_METHOD(bool, isHidden, "isHidden")
+    ZR_METHOD(void, setHidden, "setHidden:", bool)
+    bool isHiddenOrHasHiddenAncestor();
+    ZR_METHOD(bool, isOpaque, "isOpaque")
+
+    // ---- frame-based layout ----
+    ZR_METHOD(NSAutoresizingMaskOptions, autoresizingMask, "autoresizingMask")
+    ZR_METHOD(void, setAutoresizingMask, "setAutoresizingMask:", NSAutoresizingMaskOptions)
+    ZR_METHOD(bool, autoresizesSubviews, "autoresizesSubviews")
+    ZR_METHOD(void, setAutoresizesSubviews, "setAutoresizesSubviews:", bool)
+    // Called when this view's size changed from oldSize: resizes each subview by its mask.
+    ZR_METHOD(void, resizeSubviewsWithOldSize, "resizeSubviewsWithOldSize:", NSSize)
+    // Applies this view's autoresizing mask after its superview changed size from oldSize.
+    ZR_METHOD(void, resizeWithOldSuperviewSize, "resizeWithOldSuperviewSize:", NSSize)
+    // Stored for the constraint engine; YES by default.
+    ZR_METHOD(bool, translatesAutoresizingMaskIntoConstraints, "translatesAutoresizingMaskIntoConstraints")
+    ZR_METHOD(void, setTranslatesAutoresizingMaskIntoConstraints, "setTranslatesAutoresizingMaskIntoConstraints:",
+              bool)
+    // The natural size of the content; NSViewNoIntrinsicMetric in a dimension without one.
+    ZR_METHOD(NSSize, intrinsicContentSize, "intrinsicContentSize")
+    ZR_METHOD(bool, needsLayout, "needsLayout")
+    ZR_METHOD(void, setNeedsLayout, "setNeedsLayout:", bool)
+    // Lays out the subviews; NSView's lays out nothing.
+    ZR_METHOD(void, layout, "layout")
+    // Runs layout on this view and its descendants that need it, parents first.
+    void layoutSubtreeIfNeeded();
+
+    // ---- drawing ----
+    ZR_METHOD(bool, needsDisplay, "needsDisplay")
+    ZR_METHOD(void, setNeedsDisplay, "setNeedsDisplay:", bool)
+    ZR_METHOD(void, setNeedsDisplayInRect, "setNeedsDisplayInRect:", NSRect)
+    // What needs drawing, in the view's coordinates (empty when nothing does).
+    NSRect dirtyRect() const { return dirtyRect_; }
+    // Draws the view's content into the current graphics context, whose coordinates are the
+    // view's bounds (flipped for flipped views). NSView's draws nothing.
+    ZR_METHOD(void, drawRect, "drawRect:", NSRect)
+    // Draws the window now when this view or one below it needs display / in any case.
+    void displayIfNeeded();
+    void display();
+    // Called by the window once it has drawn the view.
+    void clearNeedsDisplay();
+
+    // ---- layers ----
+    ZR_METHOD(bool, wantsLayer, "wantsLayer")
+    ZR_METHOD(void, setWantsLayer, "setWantsLayer:", bool)
+    // The backing layer of a layer-backed view, nil otherwise.
+    CALayer* layer() const { return layer_.get(); }
+    // Makes the layer that backs the view when it becomes layer-backed.
+    ZR_METHOD(Ref<CALayer>, makeBackingLayer, "makeBackingLayer")
+
+    // ---- events ----
+    // The deepest visible view under `point` (in the superview's coordinates), last subviews first;
+    // nil when the point is outside this view or the view is hidden.
+    ZR_METHOD(NSView*, hitTest, "hitTest:", NSPoint)
+    bool mouse(NSPoint point, NSRect rect) const;
+    // Whether a mouse down on this view may drag the window; NO for NSView (see NSWindow).
+    ZR_METHOD(bool, mouseDownCanMoveWindow, "mouseDownCanMoveWindow")
+
+    // ---- tracking areas ----
+    const std::vector<Ref<NSTrackingArea>>& trackingAreas() const { return trackingAreas_; }
+    void addTrackingArea(NSTrackingArea* area);
+    void removeTrackingArea(NSTrackingArea* area);
+    // Called by the window, before it routes the next mouse event, on views whose geometry or
+    // visibility changed and on views that came into the window. NSView's does nothing.
+    ZR_METHOD(void, updateTrackingAreas, "updateTrackingAreas")
+    // The window's bookkeeping of the call above.
+    bool trackingAreasNeedUpdate() const { return trackingAreasNeedUpdate_; }
+    void setTrackingAreasNeedUpdate(bool needed) { trackingAreasNeedUpdate_ = needed; }
+
+    // ---- coordinates ----
+    // Between this view and `view`; nil means window base coordinates.
+    NSPoint convertPointFromView(NSPoint point, NSView* view);
+    NSPoint convertPointToView(NSPoint point, NSView* view);
+    NSRect convertRectFromView(NSRect rect, NSView* view);
+    NSRect convertRectToView(NSRect rect, NSView* view);
+    // One step: between this view's coordinates and its superview's (base for a top view).
+    NSPoint convertPointToSuperview(NSPoint point);
+    NSPoint convertPointFromSuperview(NSPoint point);
+
+    // The window sets itself on its content view and its subtree.
+    void setWindow(NSWindow* window);
+
+private:
+    // This view and every view below it, parents before children, back to front.
+    std::vector<Ref<NSView>> subtree();
+    void insertSubview(NSView* view, std::size_t index);
+    void geometryDidChange();
+    void markTrackingAreasForUpdate();
+    void layerFollowsFrame();
+    NSPoint convertPointToBase(NSPoint point);
+    NSPoint convertPointFromBase(NSPoint point);
+    void noteLayerChanged();
+
+    NSRect frame_;
+    NSRect bounds_;
+    std::vector<Ref<NSView>> subviews_;
+    Weak<NSView> superview_;
+    Weak<NSWindow> window_;
+    NSInteger tag_ = -1;
+    bool hidden_ = false;
+    NSAutoresizingMaskOptions autoresizingMask_ = NSViewNotSizable;
+    bool autoresizesSubviews_ = true;
+    bool translatesAutoresizingMaskIntoConstraints_ = true;
+    bool needsLayout_ = false;
+    bool needsDisplay_ = false;
+    NSRect dirtyRect_;
+    bool wantsLayer_ = false;
+    Ref<CALayer> layer_;
+    std::vector<Ref<NSTrackingArea>> trackingAreas_;
+    bool trackingAreasNeedUpdate_ = false;
+};

@@ -1,0 +1,109 @@
+#include "platform/ui/WindowRenderer.h"
+
+#include <cmath>
+
+#include "platform/graphics/NSColor.h"
+#include "platform/graphics/NSGraphicsContext.h"
+#include "platform/quartz/CARenderer.h"
+#include "platform/ui/NSView.h"
+#include "platform/ui/NSWindow.h"
+
+namespace {
+
+// Makes the view's drawing context current for drawRect: and puts the previous one back after.
+class CurrentContextScope {
+public:
+    CurrentContextScope(CGContext* context, bool flipped) : previous_(NSGraphicsContext::currentContext()) {
+        NSGraphicsContext::setCurrentContext(NSGraphicsContext::graphicsContextWithCGContext(context, flipped));
+    }
+    CurrentContextScope(const CurrentContextScope&) = delete;
+    CurrentContextScope& operator=(const CurrentContextScope&) = delete;
+    ~CurrentContextScope() { NSGraphicsContext::setCurrentContext(previous_); }
+
+private:
+    Ref<NSGraphicsContext> previous_;
+};
+
+void drawTitleBar(NSWindow* window, CGContext* c) {
+    const NSRect frame = window->frame();
+    const CGFloat contentHeight = window->contentRectForFrameRect(frame).size.height;
+    CGContextSetRGBFillColor(c, WindowRenderer::titleBarWhite, WindowRenderer::titleBarWhite,
+                             WindowRenderer::titleBarWhite, 1);
+    CGContextFillRect(c, CGRectMake(0, contentHeight, frame.size.width, NSWindow::titleBarHeight));
+    CGContextSetRGBFillColor(c, WindowRenderer::titleBarSeparatorWhite, WindowRenderer::titleBarSeparatorWhite,
+                             WindowRenderer::titleBarSeparatorWhite, 1);
+    CGContextFillRect(c, CGRectMake(0, contentHeight, frame.size.width, 1));
+}
+
+}  // namespace
+
+Ref<CGContext> WindowRenderer::render(NSWindow* window, CGFloat scale) {
+    const NSSize size = window->frame().size;
+    const int width = static_cast<int>(std::ceil(size.width * scale));
+    const int height = static_cast<int>(std::ceil(size.height * scale));
+    if (width < 1 || height < 1) return nullptr;
+    Ref<CGContext> c = CGContext::bitmapContext(width, height, scale);
+    if (Ref<NSColor> background = window->backgroundColor()) {
+        CGContextSetFillColorWithColor(c, background->CGColor());
+        CGContextFillRect(c, NSRect{CGPointZero, size});
+    }
+    if (window->styleMask() & NSWindowStyleMaskTitled) drawTitleBar(window, c);
+    if (NSView* content = window->contentView()) drawView(content, c);
+    return c;
+}
+
+void WindowRenderer::drawView(NSView* view, CGContext* c) {
+    if (view->isHidden()) return;
+    const NSRect frame = view->frame();
+    const NSRect bounds = view->bounds();
+    Ref<NSView> superview = view->superview();
+
+    CGContextSaveGState(c);
+    // Into the view's frame box: origin at its bottom-left, y up.
+    if (superview && superview->isFlipped()) {
+        CGContextTranslateCTM(c, frame.origin.x, frame.origin.y + frame.size.height);
+        CGContextScaleCTM(c, 1, -1);
+    } else {
+        CGContextTranslateCTM(c, frame.origin.x, frame.origin.y);
+    }
+    // From the box into the bounds coordinates, flipped for flipped views.
+    auto enterBounds = [&] {
+        if (view->isFlipped()) {
+            CGContextTranslateCTM(c, 0, frame.size.height);
+            CGContextScaleCTM(c, 1, -1);
+        }
+        if (bounds.size.width != 0 && bounds.size.height != 0) {
+            CGContextScaleCTM(c, frame.size.width / bounds.size.width, frame.size.height / bounds.size.height);
+        }
+        CGContextTranslateCTM(c, -bounds.origin.x, -bounds.origin.y);
+    };
+    auto drawContent = [&] {
+        CGContextSaveGState(c);
+        enterBounds();
+        CGContextClipToRect(c, bounds);
+        {
+            CurrentContextScope scope(c, view->isFlipped());
+            view->drawRect(bounds);
+        }
+        view->clearNeedsDisplay();
+        CGContextRestoreGState(c);
+    };
+    auto drawSubviews = [&] {
+        CGContextSaveGState(c);
+        enterBounds();
+        CGContextClipToRect(c, bounds);
+        for (const auto& sub : std::vector(view->subviews())) drawView(sub, c);
+        CGContextRestoreGState(c);
+    };
+
+    if (CALayer* layer = view->layer()) {
+        CARenderer::render(layer, c, CARenderer::OwnerDrawing{drawContent, drawSubviews});
+        // A hidden layer or one of no opacity hides the view's own drawing with it.
+        view->clearNeedsDisplay();
+    } else {
+        CGContextClipToRect(c, NSRect{CGPointZero, frame.size});
+        drawContent();
+        drawSubviews();
+    }
+    CGContextRestoreGState(c);
+}

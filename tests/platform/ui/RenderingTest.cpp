@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include "platform/foundation/NSKeyValueCoding.h"
+#include "platform/graphics/NSColor.h"
+#include "platform/graphics/NSGraphicsContext.h"
+#include "platform/quartz/CARenderer.h"
+#include "tests/support/HeadlessApplicationTest.h"
+
+namespace {
+
+struct RGBA {
+    int r, g, b, a;
+    friend bool operator==(const RGBA&, const RGBA&) = default;
+    friend std::ostream& operator<<(std::ostream& os, const RGBA& c) {
+        return os << "(" << c.r << "," << c.g << "," << c.b << "," << c.a << ")";
+    }
+};
+
+// Counts its drawings and fills its bounds' left half; remembers how it was drawn.
+class CountingView : public NSView {
+    ZR_CLASS(CountingView, NSView)
+public:
+    using NSView::NSView;
+    ZR_OVERRIDE(void, drawRect, NSRect)
+    ZR_OVERRIDE(bool, isFlipped)
+    int draws = 0;
+    bool flipped = false;
+    bool contextWasFlipped = false;
+};
+void CountingView::drawRectImpl(NSRect) {
+    ++draws;
+    Ref<NSGraphicsContext> context = NSGraphicsContext::currentContext();
+    ASSERT_TRUE(context);
+    contextWasFlipped = context->isFlipped();
+    // The top quarter of the bounds in the view's own coordinates.
+    const NSRect b = bounds();
+    const NSRect top = flipped ? NSMakeRect(0, 0, b.size.width, b.size.height / 4)
+                               : NSMakeRect(0, b.size.height * 3 / 4, b.size.width, b.size.height / 4);
+    CGContextSetRGBFillColor(context->CGContext(), 0, 0, 1, 1);
+    CGContextFillRect(context->CGContext(), top);
+}
+bool CountingView::isFlippedImpl() { return flipped; }
+
+class Rendering : public HeadlessApplicationTest {
+protected:
+    void SetUp() override {
+        HeadlessApplicationTest::SetUp();
+        window = makeWindow(NSMakeRect(0, 0, 200, 100), NSWindowStyleMaskBorderless);
+        window->setBackgroundColor(NSColor::whiteColor());
+        drain();
+    }
+    // The pixel at (x, y) of the window in points from its top-left corner (scale 1).
+    RGBA at(int x, int y) {
+        const CGPixelRGBA p = CGPixelRGBA::fromPremultipliedARGB(backend->pixel(window, x, y));
+        return RGBA{p.red, p.green, p.blue, p.alpha};
+    }
+    int presents() { return backend->window(window)->presentCount; }
+    Ref<NSWindow> window;
+};
+
+TEST_F(Rendering, ALayerBackedViewShowsItsBackgroundCornersAndBorder) {
+    auto view = make<NSView>(NSMakeRect(20, 20, 100, 60));
+    view->setWantsLayer(true);
+    view->layer()->setBackgroundColor(CGColorCreateSRGB(0, 1, 0, 1));
+    view->layer()->setCornerRadius(20);
+    view->layer()->setBorderWidth(4);
+    view->layer()->setBorderColor(CGColorCreateSRGB(1, 0, 0, 1));
+    window->contentView()->addSubview(view);
+    drain();
+
+    // The view spans x 20…120 and, from the top, y 20…80.
+    EXPECT_EQ((RGBA{0, 255, 0, 255}), at(70, 50)) << "background inside";
+    EXPECT_EQ((RGBA{255, 0, 0, 255}), at(70, 21)) << "border along the top edge";
+    EXPECT_EQ((RGBA{255, 0, 0, 255}), at(21, 50)) << "border along the left edge";
+    EXPECT_EQ((RGBA{255, 255, 255, 255}), at(21, 21)) << "the rounded corner leaves the window behind";
+    EXPECT_EQ((RGBA{255, 255, 255, 255}), at(150, 50)) << "outside the view";
+}
+
+TEST_F(Rendering, OpacityFadesTheLayerAndHiddenViewsDrawNothing) {
+    auto view = make<NSView>(NSMakeRect(0, 0, 100, 100));
+    view->setWantsLayer(true);
+    view->layer()->setBackgroundColor(CGColorCreateSRGB(0, 0, 0, 1));
+    view->layer()->setOpacity(0.5);
+    window->contentView()->addSubview(view);
+    drain();
+    const RGBA half = at(50, 50);
+    EXPECT_NEAR(128, half.r, 2);
+    EXPECT_EQ(255, half.a);
+    view->setHidden(true);
+    drain();
+    EXPECT_EQ((RGBA{255, 255, 255, 255}), at(50, 50));
+}
+
+TEST_F(Rendering, DrawRectDrawsInTheViewsOwnCoordinates) {
+    for (bool flipped : {false, true}) {
+        auto view = make<CountingView>(NSMakeRect(0, 0, 100, 100));
+        view->flipped = flipped;
+        window->contentView()->addSubview(view);
+        drain();
+        EXPECT_EQ(flipped, view->contextWasFlipped);
+        EXPECT_EQ((RGBA{0, 0, 255, 255}), at(50, 5)) << "the view's top quarter is at the window's top, flipped " << flipped;
+        EXPECT_EQ((RGBA{255, 255, 255, 255}), at(50, 95)) << "flipped " << flipped;
+        view->removeFromSuperview();
+    }
+}
+
+TEST_F(Rendering, NeedsDisplayMakesOneFrameAndAnIdleLoopNone) {
+    auto view = make<CountingView>(NSMakeRect(0, 0, 50, 50));
+    window->contentView()->addSubview(view);
+    drain();
+    const int drawsBefore = view->draws;
+    const int presentsBefore = presents();
+    view->setNeedsDisplay(true);
+    view->setNeedsDisplay(true);
+    view->setNeedsDisplayInRect(NSMakeRect(0, 0, 5, 5));
+    EXPECT_TRUE(view->needsDisplay());
+    EXPECT_TRUE(window->viewsNeedDisplay());
+    drain();
+    EXPECT_EQ(drawsBefore + 1, view->draws);
+    EXPECT_EQ(presentsBefore + 1, presents());
+    EXPECT_FALSE(view->needsDisplay());
+
+    clock->advance(10.0);
+    drain();
+    EXPECT_EQ(presentsBefore + 1, presents()) << "nothing changed: nothing is drawn";
+
+    view->setNeedsDisplay(true);
+    view->displayIfNeeded();
+    EXPECT_EQ(drawsBefore + 2, view->draws) << "displayIfNeeded draws at once";
+    drain();
+    EXPECT_EQ(presentsBefore + 2, presents()) << "and the scheduled frame has nothing left to do";
+}
+
+TEST_F(Rendering, LayerChangesRedrawTheWindow) {
+    auto view = make<NSView>(NSMakeRect(0, 0, 100, 100));
+    view->setWantsLayer(true);
+    window->contentView()->addSubview(view);
+    drain();
+    const int before = presents();
+    view->layer()->setBackgroundColor(CGColorCreateSRGB(1, 0, 0, 1));
+    auto sublayer = CALayer::layer();
+    sublayer->setFrame(CGRectMake(0, 0, 10, 10));
+    sublayer->setBackgroundColor(CGColorCreateSRGB(0, 0, 1, 1));
+    view->layer()->addSublayer(sublayer);
+    drain();
+    EXPECT_EQ(before + 1, presents());
+    EXPECT_EQ((RGBA{255, 0, 0, 255}), at(50, 50));
+    EXPECT_EQ((RGBA{0, 0, 255, 255}), at(5, 95)) << "the sublayer sits at the layer's bottom-left";
+}
+
+// ---- the layer model ------------------------------------------------------------------------------
+
+struct GeometryCase {
+    const char* name;
+    CGPoint anchor;
+    CGRect frame;
+    CGPoint position;
+};
+
+class LayerGeometry : public ::testing::TestWithParam<GeometryCase> {};
+
+TEST_P(LayerGeometry, FrameComesFromBoundsPositionAndAnchor) {
+    const GeometryCase& c = GetParam();
+    auto layer = CALayer::layer();
+    layer->setAnchorPoint(c.anchor);
+    layer->setFrame(c.frame);
+    EXPECT_EQ(c.position, layer->position());
+    EXPECT_EQ(CGRectMake(0, 0, c.frame.size.width, c.frame.size.height), layer->bounds());
+    EXPECT_EQ(c.frame, layer->frame());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LayerGeometry,
+                         ::testing::Values(GeometryCase{"centre", {0.5, 0.5}, {{10, 20}, {100, 40}}, {60, 40}},
+                                           GeometryCase{"origin", {0, 0}, {{10, 20}, {100, 40}}, {10, 20}},
+                                           GeometryCase{"topRight", {1, 1}, {{10, 20}, {100, 40}}, {110, 60}}),
+                         [](const ::testing::TestParamInfo<GeometryCase>& p) { return std::string(p.param.name); });
+
+TEST(LayerModel, DefaultsAndValuesByKey) {
+    auto layer = CALayer::layer();
+    EXPECT_EQ(CGPointMake(0.5, 0.5), layer->anchorPoint());
+    EXPECT_EQ(1.0f, layer->opacity());
+    EXPECT_EQ(1.0, layer->contentsScale());
+    EXPECT_EQ(kCAGravityResize, layer->contentsGravity());
+    EXPECT_FALSE(layer->backgroundColor());
+    NSSetValueForKey(layer, NSKeyValue(12.0), "cornerRadius");
+    NSSetValueForKey(layer, NSKeyValue(CGRectMake(0, 0, 30, 40)), "bounds");
+    EXPECT_EQ(12.0, layer->cornerRadius());
+    EXPECT_EQ(CGSizeMake(30, 40), std::get<CGRect>(NSValueForKey(layer, "bounds")).size);
+
+    auto child = CALayer::layer();
+    layer->addSublayer(child);
+    EXPECT_EQ(layer, child->superlayer());
+    child->removeFromSuperlayer();
+    EXPECT_TRUE(layer->sublayers().empty());
+    EXPECT_FALSE(child->superlayer());
+}
+
+struct GravityCase {
+    const char* name;
+    const NSString* gravity;
+    CGRect expected;  // contents of 20 × 10 points in bounds of 100 × 100
+};
+
+class ContentsGravity : public ::testing::TestWithParam<GravityCase> {};
+
+TEST_P(ContentsGravity, PlacesTheContentsInTheBounds) {
+    const GravityCase& c = GetParam();
+    EXPECT_EQ(c.expected, CARenderer::contentsRect(CGSizeMake(20, 10), CGRectMake(0, 0, 100, 100), *c.gravity));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ContentsGravity,
+    ::testing::Values(GravityCase{"resize", &kCAGravityResize, {{0, 0}, {100, 100}}},
+                      GravityCase{"aspect", &kCAGravityResizeAspect, {{0, 25}, {100, 50}}},
+                      GravityCase{"aspectFill", &kCAGravityResizeAspectFill, {{-50, 0}, {200, 100}}},
+                      GravityCase{"center", &kCAGravityCenter, {{40, 45}, {20, 10}}},
+                      GravityCase{"topLeft", &kCAGravityTopLeft, {{0, 90}, {20, 10}}},
+                      GravityCase{"bottomRight", &kCAGravityBottomRight, {{80, 0}, {20, 10}}}),
+    [](const ::testing::TestParamInfo<GravityCase>& p) { return std::string(p.param.name); });
+
+}  // namespace

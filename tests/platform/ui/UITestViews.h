@@ -1,0 +1,50 @@
+#pragma once
+
+// Views for the UI tests that record what the framework calls on them.
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/NSView.h"
+
+// Records every mouse and tracking event it handles, by selector, then passes it on as NSView
+// would (so the responder chain can be observed above it).
+class RecordingView : public NSView {
+    ZR_CLASS(RecordingView, NSView)
+public:
+    using NSView::NSView;
+    ZR_OVERRIDE(void, mouseDown, NSEvent*)
+    ZR_OVERRIDE(void, mouseUp, NSEvent*)
+    ZR_OVERRIDE(void, mouseDragged, NSEvent*)
+    ZR_OVERRIDE(void, rightMouseDown, NSEvent*)
+    ZR_OVERRIDE(void, mouseEntered, NSEvent*)
+    ZR_OVERRIDE(void, mouseExited, NSEvent*)
+    ZR_OVERRIDE(void, mouseMoved, NSEvent*)
+    ZR_OVERRIDE(void, keyDown, NSEvent*)
+    ZR_OVERRIDE(bool, acceptsFirstResponder)
+
+    std::vector<std::string> calls;
+    std::vector<NSPoint> locations;
+    Ref<NSEvent> lastEvent;
+    bool passOn = false;
+    bool acceptsFirst = false;
+
+private:
+    void record(const char* what, NSEvent* event);
+};
+
+// Sits above everything it contains: answers itself for any point inside it.
+class OpaqueHitView : public RecordingView {
+    ZR_CLASS(OpaqueHitView, RecordingView)
+public:
+    using RecordingView::RecordingView;
+    ZR_OVERRIDE(NSView*, hitTest, NSPoint)
+};
+
+// Lets a mouse down on it drag the window.
+class MoveableView : public NSView {
+    ZR_CLASS(MoveableView, NSView)
+public:
+    using NSView::NSView;
+    ZR_OVERRIDE(bool, mouseDownCanMoveWindow)
+};

@@ -1,0 +1,317 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/NSScreen.h"
+#include "tests/platform/ui/UITestViews.h"
+#include "tests/support/HeadlessApplicationTest.h"
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+class Windows : public HeadlessApplicationTest {
+protected:
+    void SetUp() override {
+        HeadlessApplicationTest::SetUp();
+        parent = makeWindow(NSMakeRect(200, 200, 400, 300));
+    }
+    Ref<NSWindow> makeSheet(NSSize size) {
+        return make<NSWindow>(NSRect{CGPointZero, size}, NSWindowStyleMaskBorderless, NSBackingStoreBuffered, false);
+    }
+    Ref<NSWindow> parent;
+};
+
+// ---- geometry ----------------------------------------------------------------------------------
+
+TEST_F(Windows, TitledFramesHoldATitleBarAboveTheContent) {
+    EXPECT_EQ(NSMakeRect(200, 200, 400, 300 + NSWindow::titleBarHeight), parent->frame());
+    EXPECT_EQ(NSMakeRect(0, 0, 400, 300), parent->contentView()->frame());
+    EXPECT_EQ(NSViewWidthSizable | NSViewHeightSizable, parent->contentView()->autoresizingMask());
+    parent->setContentSize(NSMakeSize(500, 100));
+    EXPECT_EQ(NSMakeRect(200, 400, 500, 100 + NSWindow::titleBarHeight), parent->frame()) << "the top-left stays";
+    EXPECT_EQ(NSMakeRect(0, 0, 500, 100), parent->contentView()->frame());
+
+    // The host sees the same rectangle from the top of the screen (900 points high).
+    const HeadlessWindow* host = backend->window(parent);
+    ASSERT_TRUE(host);
+    EXPECT_EQ(CGRectMake(200, 900 - 400 - 128, 500, 128), host->frame);
+    auto borderless = make<NSWindow>(NSMakeRect(0, 0, 50, 50), NSWindowStyleMaskBorderless, NSBackingStoreBuffered, false);
+    EXPECT_EQ(NSMakeRect(0, 0, 50, 50), borderless->frame());
+    EXPECT_FALSE(borderless->canBecomeKeyWindow());
+    EXPECT_TRUE(parent->canBecomeKeyWindow());
+}
+
+TEST_F(Windows, TheScreenIsTheBackendsWithItsBarTakenOff) {
+    ASSERT_TRUE(NSScreen::mainScreen());
+    EXPECT_EQ(NSMakeRect(0, 0, 1440, 900), NSScreen::mainScreen()->frame());
+    EXPECT_EQ(NSMakeRect(0, 0, 1440, 875), NSScreen::mainScreen()->visibleFrame());
+    EXPECT_EQ(1, NSScreen::mainScreen()->backingScaleFactor());
+    EXPECT_EQ(NSScreen::mainScreen()->frame(), parent->screen()->frame());
+    backend->setScreens({});
+    EXPECT_FALSE(NSScreen::mainScreen());
+}
+
+// ---- key, main and order ---------------------------------------------------------------------
+
+TEST_F(Windows, KeyAndMainFollowTheWindowsOnScreen) {
+    EXPECT_TRUE(parent->isKeyWindow());
+    EXPECT_TRUE(parent->isMainWindow());
+    auto second = makeWindow(NSMakeRect(0, 0, 100, 100));
+    EXPECT_TRUE(second->isKeyWindow());
+    EXPECT_FALSE(parent->isKeyWindow());
+    EXPECT_EQ((std::vector<BackendWindowId>{BackendWindowId(second->windowNumber()), BackendWindowId(parent->windowNumber())}),
+              backend->stackingOrder());
+    EXPECT_EQ(BackendWindowId(second->windowNumber()), backend->focusedWindow());
+    second->orderOut(nullptr);
+    EXPECT_TRUE(parent->isKeyWindow()) << "the next window takes key";
+    EXPECT_FALSE(backend->window(second)->visible);
+    const auto windows = NSApp()->windows();
+    ASSERT_EQ(2u, windows.size());
+    EXPECT_EQ(parent, windows[0]) << "windows are listed in the order they were made";
+}
+
+class CloseDelegate : public NSObject {
+    ZR_CLASS(CloseDelegate, NSObject)
+public:
+    ZR_METHOD(bool, windowShouldClose, "windowShouldClose:", NSObject*)
+    ZR_METHOD(void, windowWillClose, "windowWillClose:", NSObject*)
+    bool allow = false;
+    int asked = 0;
+    int willClose = 0;
+};
+bool CloseDelegate::windowShouldCloseImpl(NSObject*) {
+    ++asked;
+    return allow;
+}
+void CloseDelegate::windowWillCloseImpl(NSObject*) { ++willClose; }
+
+TEST_F(Windows, ClosingAsksTheDelegateAndLetsTheWindowGo) {
+    auto delegate = make<CloseDelegate>();
+    Weak<NSWindow> weak;
+    {
+        auto window = makeWindow(NSMakeRect(0, 0, 100, 100));
+        weak = window;
+        window->setDelegate(delegate);
+        backend->injectCloseRequest(window);
+        drain();
+        EXPECT_EQ(1, delegate->asked);
+        EXPECT_TRUE(window->isVisible()) << "the delegate refused";
+        delegate->allow = true;
+        window->performClose(nullptr);
+        EXPECT_EQ(1, delegate->willClose);
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_FALSE(backend->window(window)) << "the host window is gone";
+    }
+    EXPECT_FALSE(weak.lock()) << "nobody keeps a closed window";
+    EXPECT_TRUE(parent->isKeyWindow());
+}
+
+// A controller whose view is made on first use, counting the controllers alive.
+class TestViewController : public NSResponder {
+    ZR_CLASS(TestViewController, NSResponder)
+public:
+    TestViewController() { ++alive; }
+    ~TestViewController() override { --alive; }
+    ZR_METHOD(NSView*, view, "view")
+    static inline int alive = 0;
+
+private:
+    Ref<NSView> view_;
+};
+NSView* TestViewController::viewImpl() {
+    if (!view_) view_ = make<NSView>(NSMakeRect(0, 0, 10, 10));
+    return view_.get();
+}
+
+TEST_F(Windows, ReplacingTheContentViewControllerReleasesTheOldOne) {
+    {
+        auto first = make<TestViewController>();
+        parent->setContentViewController(first);
+        EXPECT_EQ(first->view(), parent->contentView());
+        EXPECT_EQ(NSMakeRect(0, 0, 400, 300), first->view()->frame()) << "the view fills the content area";
+        EXPECT_EQ(first.get(), first->view()->nextResponder().get());
+        EXPECT_EQ(parent.get(), first->nextResponder().get());
+    }
+    EXPECT_EQ(1, TestViewController::alive) << "the window keeps its controller";
+    parent->setContentViewController(make<TestViewController>());
+    EXPECT_EQ(1, TestViewController::alive) << "the replaced controller is released";
+    EXPECT_THROW(parent->setContentViewController(make<NSResponder>()), std::invalid_argument);
+}
+
+// ---- child windows -------------------------------------------------------------------------------
+
+TEST_F(Windows, ChildWindowsMoveWithTheirParentAndStayAboveIt) {
+    auto child = make<NSWindow>(NSMakeRect(250, 250, 50, 20), NSWindowStyleMaskBorderless, NSBackingStoreBuffered, false);
+    parent->addChildWindow(child, NSWindowAbove);
+    EXPECT_TRUE(child->isVisible()) << "a child of a visible window shows with it";
+    EXPECT_EQ(parent, child->parentWindow());
+    ASSERT_EQ(1u, parent->childWindows().size());
+    EXPECT_EQ(BackendWindowRole::child, backend->window(child)->spec.role);
+
+    parent->setFrameOrigin(NSMakePoint(300, 180));
+    EXPECT_EQ(NSMakeRect(350, 230, 50, 20), child->frame());
+    auto other = makeWindow(NSMakeRect(0, 0, 100, 100));
+    parent->makeKeyAndOrderFront(nullptr);
+    const auto& order = backend->stackingOrder();
+    ASSERT_EQ(3u, order.size());
+    EXPECT_EQ(BackendWindowId(child->windowNumber()), order[0]);
+    EXPECT_EQ(BackendWindowId(parent->windowNumber()), order[1]);
+
+    parent->removeChildWindow(child);
+    parent->setFrameOrigin(NSMakePoint(0, 0));
+    EXPECT_EQ(NSMakeRect(350, 230, 50, 20), child->frame());
+    EXPECT_FALSE(child->parentWindow());
+}
+
+// ---- sheets -------------------------------------------------------------------------------------
+
+TEST_F(Windows, SheetsAttachBelowTheTitleBarAndTakeTheParentsInput) {
+    auto button = make<RecordingView>(NSMakeRect(0, 0, 400, 300));
+    parent->contentView()->addSubview(button);
+    auto sheet = makeSheet(NSMakeSize(200, 100));
+    parent->beginSheet(sheet, nullptr);
+    EXPECT_EQ(NSMakeRect(300, 400, 200, 100), sheet->frame()) << "centred, its top at the content's top";
+    EXPECT_EQ(parent, sheet->sheetParent());
+    EXPECT_EQ(sheet.get(), parent->attachedSheet());
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(BackendWindowRole::sheet, backend->window(sheet)->spec.role);
+
+    backend->injectMouseDown(parent, NSMakePoint(10, 10));
+    backend->injectMouseUp(parent, NSMakePoint(10, 10));
+    drain();
+    EXPECT_TRUE(button->calls.empty()) << "the parent takes no input while the sheet is shown";
+    EXPECT_FALSE(parent->isMovableAtPoint(NSMakePoint(10, 10)));
+
+    parent->setFrameOrigin(NSMakePoint(100, 100));
+    EXPECT_EQ(NSMakeRect(200, 300, 200, 100), sheet->frame()) << "the sheet stays attached";
+
+    parent->endSheet(sheet);
+    drain();
+    EXPECT_FALSE(parent->attachedSheet());
+    EXPECT_FALSE(sheet->sheetParent());
+    EXPECT_FALSE(sheet->isVisible());
+    backend->injectMouseDown(parent, NSMakePoint(10, 10));
+    backend->injectMouseUp(parent, NSMakePoint(10, 10));
+    drain();
+    EXPECT_EQ((Calls{"mouseDown", "mouseUp"}), button->calls);
+}
+
+struct SheetEnding {
+    const char* name;
+    bool withCode;
+    NSModalResponse code;
+    NSModalResponse expected;
+};
+
+class SheetCodes : public Windows, public ::testing::WithParamInterface<SheetEnding> {};
+
+TEST_P(SheetCodes, TheHandlerGetsTheCodeOnTheMainQueue) {
+    const SheetEnding& c = GetParam();
+    auto sheet = makeSheet(NSMakeSize(100, 50));
+    std::vector<NSModalResponse> codes;
+    parent->beginCriticalSheet(sheet, [&](NSModalResponse code) { codes.push_back(code); });
+    if (c.withCode) parent->endSheet(sheet, c.code);
+    else parent->endSheet(sheet);
+    EXPECT_TRUE(codes.empty()) << "not while endSheet runs";
+    drain();
+    EXPECT_EQ(std::vector<NSModalResponse>{c.expected}, codes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SheetCodes,
+                         ::testing::Values(SheetEnding{"ok", true, NSModalResponseOK, 1},
+                                           SheetEnding{"cancel", true, NSModalResponseCancel, 0},
+                                           SheetEnding{"stop", true, NSModalResponseStop, -1000},
+                                           SheetEnding{"plainEnd", false, 0, NSModalResponseStop}),
+                         [](const ::testing::TestParamInfo<SheetEnding>& p) { return std::string(p.param.name); });
+
+TEST_F(Windows, CriticalSheetsStackWhileOrdinaryOnesWait) {
+    auto first = makeSheet(NSMakeSize(200, 100));
+    auto critical = makeSheet(NSMakeSize(150, 80));
+    auto waiting = makeSheet(NSMakeSize(100, 60));
+    std::vector<std::string> ended;
+    parent->beginSheet(first, [&](NSModalResponse) { ended.push_back("first"); });
+    parent->beginSheet(waiting, [&](NSModalResponse) { ended.push_back("waiting"); });
+    parent->beginCriticalSheet(critical, [&](NSModalResponse) { ended.push_back("critical"); });
+    ASSERT_EQ(2u, parent->sheets().size());
+    EXPECT_EQ(first, parent->sheets()[0]);
+    EXPECT_EQ(critical.get(), parent->attachedSheet());
+    EXPECT_FALSE(waiting->isVisible()) << "an ordinary sheet waits for the attached ones";
+    EXPECT_TRUE(critical->isKeyWindow());
+    EXPECT_EQ(BackendWindowId(critical->windowNumber()), backend->stackingOrder().front());
+
+    parent->endSheet(critical, NSModalResponseOK);
+    EXPECT_EQ(first.get(), parent->attachedSheet());
+    parent->endSheet(first, NSModalResponseOK);
+    EXPECT_EQ(waiting.get(), parent->attachedSheet()) << "the waiting sheet comes once the others ended";
+    parent->endSheet(waiting, NSModalResponseOK);
+    drain();
+    EXPECT_EQ((std::vector<std::string>{"critical", "first", "waiting"}), ended);
+    EXPECT_TRUE(parent->sheets().empty());
+}
+
+TEST_F(Windows, SheetsOfSheetsStackToTheDeepest) {
+    auto sheet = makeSheet(NSMakeSize(200, 100));
+    auto inner = makeSheet(NSMakeSize(100, 50));
+    parent->beginSheet(sheet, nullptr);
+    sheet->beginSheet(inner, nullptr);
+    NSWindow* deepest = parent.get();
+    while (NSWindow* next = deepest->attachedSheet()) deepest = next;
+    EXPECT_EQ(inner.get(), deepest);
+    EXPECT_EQ(sheet, inner->sheetParent());
+}
+
+// ---- dragging by the mouse -------------------------------------------------------------------------
+
+struct DragCase {
+    const char* name;
+    bool movableByBackground;
+    const char* where;  // "moveable", "button", "background", "label", "titleBar"
+    bool moves;
+};
+
+class WindowDragging : public Windows, public ::testing::WithParamInterface<DragCase> {};
+
+TEST_P(WindowDragging, AMouseDownOnAMovableAreaLetsTheHostDragTheWindow) {
+    const DragCase& c = GetParam();
+    auto moveable = make<MoveableView>(NSMakeRect(0, 0, 100, 100));
+    auto buttonInMoveable = make<RecordingView>(NSMakeRect(10, 10, 20, 20));
+    moveable->addSubview(buttonInMoveable);
+    auto button = make<RecordingView>(NSMakeRect(200, 0, 50, 50));
+    auto label = make<NSView>(NSMakeRect(300, 0, 50, 50));
+    parent->contentView()->addSubview(moveable);
+    parent->contentView()->addSubview(button);
+    parent->contentView()->addSubview(label);
+    parent->setMovableByWindowBackground(c.movableByBackground);
+
+    const std::string where = c.where;
+    const NSPoint start = where == "moveable"     ? NSMakePoint(50, 50)
+                          : where == "button"     ? (c.movableByBackground ? NSMakePoint(210, 10) : NSMakePoint(15, 15))
+                          : where == "background" ? NSMakePoint(150, 200)
+                          : where == "label"      ? NSMakePoint(310, 10)
+                                                  : NSMakePoint(150, 310);
+    const NSRect before = parent->frame();
+    backend->injectMouseDown(parent, start);
+    backend->injectMouseDragged(parent, NSMakePoint(start.x + 30, start.y - 20));
+    backend->injectMouseUp(parent, NSMakePoint(start.x + 30, start.y - 20));
+    drain();
+    if (c.moves) {
+        EXPECT_EQ(NSMakeRect(before.origin.x + 30, before.origin.y - 20, before.size.width, before.size.height), parent->frame());
+        ASSERT_EQ(1u, backend->drags().size());
+        EXPECT_EQ(BackendWindowId(parent->windowNumber()), backend->drags()[0].window);
+    } else {
+        EXPECT_EQ(before, parent->frame());
+        EXPECT_TRUE(backend->drags().empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WindowDragging,
+    ::testing::Values(DragCase{"moveableView", false, "moveable", true}, DragCase{"buttonInMoveableView", false, "button", false},
+                      DragCase{"buttonOnMovableBackground", true, "button", false},
+                      DragCase{"background", true, "background", true}, DragCase{"fixedBackground", false, "background", false},
+                      DragCase{"passiveLabel", true, "label", true}, DragCase{"titleBar", false, "titleBar", true}),
+    [](const ::testing::TestParamInfo<DragCase>& p) { return std::string(p.param.name); });
+
+}  // namespace

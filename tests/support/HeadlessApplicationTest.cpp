@@ -1,0 +1,41 @@
+#include "tests/support/HeadlessApplicationTest.h"
+
+#include <chrono>
+
+#include "platform/dispatch/NSRunLoop.h"
+#include "platform/ui/NSCursor.h"
+
+namespace {
+constexpr std::chrono::seconds kLoopGuard{10};
+}
+
+void HeadlessApplicationTest::SetUp() {
+    previousClock_ = DispatchClock::install(clock);
+    backend = std::make_shared<HeadlessBackend>();
+    NSApp()->setBackend(backend);
+    NSApp()->resetTermination();
+    NSApp()->setDelegate(nullptr);
+    NSCursor::arrowCursor()->set();
+}
+
+void HeadlessApplicationTest::TearDown() {
+    for (const auto& window : NSApp()->windows()) window->close();
+    drain();
+    DispatchClock::install(previousClock_);
+}
+
+void HeadlessApplicationTest::drain() {
+    while (NSRunLoop::mainRunLoop().runOnce()) {
+    }
+}
+
+bool HeadlessApplicationTest::runUntil(const std::function<bool()>& predicate) {
+    return NSRunLoop::mainRunLoop().runUntil(predicate, kLoopGuard);
+}
+
+Ref<NSWindow> HeadlessApplicationTest::makeWindow(NSRect contentRect, NSWindowStyleMask style) {
+    auto window = make<NSWindow>(contentRect, style, NSBackingStoreBuffered, false);
+    window->makeKeyAndOrderFront(nullptr);
+    drain();
+    return window;
+}
