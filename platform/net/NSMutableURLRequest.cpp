@@ -1,0 +1,10 @@
+#include "platform/net/NSMutableURLRequest.h"
+
+Ref<NSMutableURLRequest> NSMutableURLRequest::requestWithURL(NSURL* url) {
+    return make<NSMutableURLRequest>(Ref<NSURL>(url));
+}
+
+Ref<NSMutableURLRequest> NSMutableURLRequest::requestWithURL(NSURL* url, NSURLRequestCachePolicy cachePolicy,
+                                                             double timeoutInterval) {
+    return make<NSMutableURLRequest>(Ref<NSURL>(url), cachePolicy, timeoutInterval);
+}

@@ -1,0 +1,12 @@
+#include "platform/net/NSURLSessionConfiguration.h"
+
+Ref<NSURLSessionConfiguration> NSURLSessionConfiguration::defaultSessionConfiguration() {
+    return make<NSURLSessionConfiguration>();
+}
+
+Ref<NSObject> NSURLSessionConfiguration::copyImpl() {
+    auto copy = make<NSURLSessionConfiguration>();
+    copy->timeoutIntervalForRequest_ = timeoutIntervalForRequest_;
+    copy->additionalTrustedCertificatesFile_ = additionalTrustedCertificatesFile_;
+    return copy;
+}

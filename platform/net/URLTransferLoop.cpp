@@ -1,0 +1,137 @@
+#include "platform/net/URLTransferLoop.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/net/CurlLibrary.h"
+#include "platform/net/TrustedCertificates.h"
+
+namespace {
+
+// How long the thread sleeps when no timeout is due; wake-ups end the sleep early.
+constexpr int kIdlePollMilliseconds = 60 * 1000;
+
+}  // namespace
+
+URLTransferLoop::URLTransferLoop(std::string additionalTrustedCertificatesFile)
+    : additionalTrustedCertificatesFile_(std::move(additionalTrustedCertificatesFile)) {}
+
+URLTransferLoop::~URLTransferLoop() {
+    if (!thread_.joinable()) return;
+    // The thread holds the last reference when it ends by itself; it cannot wait for itself.
+    if (thread_.get_id() == std::this_thread::get_id()) {
+        thread_.detach();
+    } else {
+        thread_.join();
+    }
+}
+
+void URLTransferLoop::start(Ref<NSURLSessionTask> task) {
+    std::lock_guard lock(mutex_);
+    incoming_.push_back(std::move(task));
+    if (!thread_.joinable()) {
+        thread_ = std::thread([self = shared_from_this()] { self->run(); });
+    } else if (multi_) {
+        curl_multi_wakeup(multi_);
+    }
+}
+
+void URLTransferLoop::wake() {
+    std::lock_guard lock(mutex_);
+    if (multi_) curl_multi_wakeup(multi_);
+}
+
+void URLTransferLoop::stop() {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    if (multi_) curl_multi_wakeup(multi_);
+}
+
+void URLTransferLoop::run() {
+    CURLM* multi = curl_multi_init();
+    // Only a process out of memory gets here; it cannot load anything.
+    if (!multi) throw std::runtime_error("URLTransferLoop: libcurl could not make a multi handle");
+    {
+        std::lock_guard lock(mutex_);
+        multi_ = multi;
+    }
+    serve(multi);
+    curl_multi_cleanup(multi);
+}
+
+void URLTransferLoop::serve(CURLM* multi) {
+    for (;;) {
+        std::vector<Ref<NSURLSessionTask>> incoming;
+        {
+            std::lock_guard lock(mutex_);
+            incoming.swap(incoming_);
+            if (stopping_ && incoming.empty() && transfers_.empty()) {
+                multi_ = nullptr;
+                return;
+            }
+        }
+        startTransfers(multi, std::move(incoming));
+        const auto now = URLTransfer::Clock::now();
+        for (const auto& transfer : transfers_) transfer->reconcile(now);
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        readFinishedTransfers(multi);
+        for (const auto& transfer : transfers_) transfer->flushIfReading();
+        completeTransfers();
+        curl_multi_poll(multi, nullptr, 0, pollTimeoutMilliseconds(), nullptr);
+    }
+}
+
+void URLTransferLoop::startTransfers(CURLM* multi, std::vector<Ref<NSURLSessionTask>> tasks) {
+    for (auto& task : tasks) transfers_.push_back(std::make_unique<URLTransfer>(std::move(task), multi, trust()));
+}
+
+void URLTransferLoop::readFinishedTransfers(CURLM* multi) {
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        URLTransfer* transfer = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+        // Read before curlDidFinish removes the handle, which ends the message's life.
+        const CURLcode result = message->data.result;
+        if (transfer) transfer->curlDidFinish(result);
+    }
+}
+
+void URLTransferLoop::completeTransfers() {
+    std::vector<std::unique_ptr<URLTransfer>> done;
+    auto finished = std::stable_partition(transfers_.begin(), transfers_.end(),
+                                          [](const auto& transfer) { return !transfer->readyToComplete(); });
+    std::move(finished, transfers_.end(), std::back_inserter(done));
+    transfers_.erase(finished, transfers_.end());
+    for (const auto& transfer : done) transfer->task()->transferDidComplete(transfer->outcome());
+    // Destroying a transfer may release the last reference to its task and so to the session,
+    // which stops this loop: that happens here, outside every lock of the loop.
+}
+
+int URLTransferLoop::pollTimeoutMilliseconds() const {
+    const auto now = URLTransfer::Clock::now();
+    auto soonest = std::chrono::milliseconds(kIdlePollMilliseconds);
+    for (const auto& transfer : transfers_) {
+        if (auto left = transfer->timeUntilIdleTimeout(now)) {
+            // Rounded up, so that the timeout is due when the poll returns.
+            soonest = std::min(soonest, std::chrono::ceil<std::chrono::milliseconds>(*left));
+        }
+    }
+    return static_cast<int>(soonest.count());
+}
+
+const URLTransferTrust& URLTransferLoop::trust() {
+    if (!trust_) {
+        trust_ = std::make_unique<URLTransferTrust>();
+        if (!additionalTrustedCertificatesFile_.empty()) {
+            try {
+                trust_->pem = TrustedCertificates::joinedPEM(CurlLibrary::systemCertificateBundlePath(),
+                                                             additionalTrustedCertificatesFile_);
+            } catch (const std::runtime_error& error) {
+                trust_->failure = error.what();
+            }
+        }
+    }
+    return *trust_;
+}

@@ -1,0 +1,182 @@
+// Suspending, resuming and cancelling tasks, the delegate's answer to the response, and the
+// backpressure of a slow delegate.
+
+#include <future>
+#include <thread>
+
+#include "tests/platform/net/URLSessionTesting.h"
+
+namespace {
+
+// Holds the delegate queue inside the first data call until the test lets it go.
+class FirstBlockGate {
+public:
+    explicit FirstBlockGate(DataRecorder& recorder) {
+        recorder.onData = [this](NSURLSessionDataTask*, std::size_t) {
+            if (passed_.exchange(true)) return;
+            arrived_.set_value();
+            released_.get_future().wait();
+        };
+    }
+    // Waits for the first block; false when it did not come within the guard.
+    bool waitForFirstBlock() {
+        return arrived_.get_future().wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    }
+    void release() { released_.set_value(); }
+
+private:
+    std::atomic<bool> passed_{false};
+    std::promise<void> arrived_;
+    std::promise<void> released_;
+};
+
+TEST_F(URLSessionTest, NewTaskIsSuspendedUntilResumed) {
+    const Load load = prepare(server().packageURL());
+    EXPECT_EQ(load.task->state(), NSURLSessionTaskState::Suspended);
+    EXPECT_EQ(load.task->countOfBytesExpectedToReceive(), 0);
+    EXPECT_FALSE(load.task->response());
+    load.task->resume();
+    EXPECT_EQ(load.task->state(), NSURLSessionTaskState::Running);
+    ASSERT_TRUE(load.delegate->waitForCompletion());
+    EXPECT_TRUE(load.delegate->record().body == body());
+}
+
+TEST_F(URLSessionTest, SuspendedTaskReadsNothingUntilResumed) {
+    setMode("slow-drip");
+    const Load load = prepare(server().packageURL());
+    FirstBlockGate gate(*load.delegate);
+    load.task->resume();
+    ASSERT_TRUE(gate.waitForFirstBlock());
+
+    load.task->suspend();
+    EXPECT_EQ(load.task->state(), NSURLSessionTaskState::Suspended);
+    gate.release();
+    // Once the call in progress has returned, nothing more may arrive while the task is held:
+    // the server goes on dripping for these 300 ms, but no byte is read or delivered.
+    load.session->delegateQueue()->sync([] {});
+    const std::size_t deliveredAtSuspend = load.delegate->record().body.size();
+    const std::int64_t receivedAtSuspend = load.task->countOfBytesReceived();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(load.delegate->record().body.size(), deliveredAtSuspend);
+    EXPECT_EQ(load.task->countOfBytesReceived(), receivedAtSuspend);
+    EXPECT_EQ(load.task->state(), NSURLSessionTaskState::Suspended);
+
+    load.task->resume();
+    ASSERT_TRUE(load.delegate->waitForCompletion());
+    const DataRecorder::Record record = load.delegate->record();
+    expectOrderlyCallbacks(record);
+    EXPECT_FALSE(record.error);
+    EXPECT_EQ(record.dataCallsWhileSuspended, 0);
+    EXPECT_TRUE(record.body == body());
+}
+
+TEST_F(URLSessionTest, IdleTimeoutDoesNotRunWhileSuspended) {
+    setMode("slow-drip");
+    const Load load = prepare(server().packageURL(), 1);
+    FirstBlockGate gate(*load.delegate);
+    load.task->resume();
+    ASSERT_TRUE(gate.waitForFirstBlock());
+    load.task->suspend();
+    gate.release();
+    // Held for longer than its one-second timeout.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    load.task->resume();
+    ASSERT_TRUE(load.delegate->waitForCompletion());
+    EXPECT_FALSE(load.delegate->record().error);
+    EXPECT_TRUE(load.delegate->record().body == body());
+}
+
+TEST_F(URLSessionTest, CancelFromTheDelegateEndsAnEndlessBody) {
+    setMode("endless-body");
+    const Load load = prepare(server().packageURL());
+    load.delegate->onData = [](NSURLSessionDataTask* task, std::size_t bodySize) {
+        if (bodySize >= 1024 * 1024) task->cancel();
+    };
+    load.task->resume();
+    ASSERT_TRUE(load.delegate->waitForCompletion());
+    const DataRecorder::Record record = load.delegate->record();
+    expectOrderlyCallbacks(record);
+    expectFailure(load, NSURLErrorCancelled, server().packageURL());
+    EXPECT_EQ(record.dataCallsWhileCanceling, 0);
+    EXPECT_GE(record.body.size(), 1024u * 1024u);
+}
+
+TEST_F(URLSessionTest, CancelFromTheMainThreadWhileTheDelegateQueueIsBusy) {
+    setMode("endless-body");
+    const Load load = prepare(server().packageURL());
+    FirstBlockGate gate(*load.delegate);
+    load.task->resume();
+    ASSERT_TRUE(gate.waitForFirstBlock());
+    load.task->cancel();
+    EXPECT_EQ(load.task->state(), NSURLSessionTaskState::Canceling);
+    gate.release();
+    ASSERT_TRUE(load.delegate->waitForCompletion());
+    const DataRecorder::Record record = load.delegate->record();
+    expectOrderlyCallbacks(record);
+    expectFailure(load, NSURLErrorCancelled, server().packageURL());
+    // Only the call that was running when the task was cancelled.
+    EXPECT_EQ(record.blockSizes.size(), 1u);
+}
+
+TEST_F(URLSessionTest, CancelBeforeResumeCompletesWithoutLoading) {
+    const Load load = prepare(server().packageURL());
+    load.task->cancel();
+    ASSERT_TRUE(load.delegate->waitForCompletion());
+    const DataRecorder::Record record = load.delegate->record();
+    expectOrderlyCallbacks(record);
+    expectFailure(load, NSURLErrorCancelled, server().packageURL());
+    EXPECT_EQ(record.events, std::vector<std::string>{"complete"});
+    load.task->resume();
+    EXPECT_EQ(load.task->state(), NSURLSessionTaskState::Completed);
+}
+
+TEST_F(URLSessionTest, CancelledResponseEndsTheTaskWithoutData) {
+    const Load load = prepare(server().packageURL());
+    load.delegate->disposition = NSURLSessionResponseDisposition::Cancel;
+    load.task->resume();
+    ASSERT_TRUE(load.delegate->waitForCompletion());
+    const DataRecorder::Record record = load.delegate->record();
+    expectOrderlyCallbacks(record);
+    expectFailure(load, NSURLErrorCancelled, server().packageURL());
+    EXPECT_EQ(record.events, (std::vector<std::string>{"response", "complete"}));
+}
+
+TEST_F(URLSessionTest, DelegateWithoutTheResponseCallbackGetsTheBody) {
+    auto recorder = make<DataRecorder>();
+    auto session = NSURLSession::sessionWithConfiguration(trustingConfiguration().get(), recorder.get(), nullptr);
+    auto task = session->dataTaskWithURL(NSURL::URLWithString(server().packageURL()).get());
+    task->resume();
+    ASSERT_TRUE(recorder->waitForCompletion());
+    const DataRecorder::Record record = recorder->record();
+    expectOrderlyCallbacks(record);
+    EXPECT_FALSE(record.error);
+    EXPECT_TRUE(record.body == body());
+}
+
+TEST_F(URLSessionTest, SlowDelegateHoldsTheTransferBackInsteadOfBufferingTheBody) {
+    const Load load = prepare(server().packageURL());
+    load.delegate->onData = [](NSURLSessionDataTask*, std::size_t) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    };
+    load.task->resume();
+    ASSERT_TRUE(load.delegate->waitForCompletion());
+    const DataRecorder::Record record = load.delegate->record();
+    EXPECT_TRUE(record.body == body());
+    // At most the waiting blocks and the one being delivered are ever ahead of the delegate.
+    EXPECT_LE(record.largestBacklog, 5 * 256 * 1024);
+    EXPECT_GT(record.blockSizes.size(), 5u);
+}
+
+TEST_F(URLSessionTest, CallbacksRunOnTheGivenDelegateQueue) {
+    auto delegate = make<RecordingDelegate>();
+    auto queue = make<DispatchQueue>("test delegate queue");
+    auto session = NSURLSession::sessionWithConfiguration(trustingConfiguration().get(), delegate.get(), queue.get());
+    EXPECT_EQ(session->delegateQueue(), queue.get());
+    auto task = session->dataTaskWithURL(NSURL::URLWithString(server().packageURL()).get());
+    task->resume();
+    ASSERT_TRUE(delegate->waitForCompletion());
+    expectOrderlyCallbacks(delegate->record());
+    EXPECT_TRUE(delegate->record().body == body());
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+#pragma once
+
+// The fixture of the URL session tests: the suite's package server (slow-drip at 64 KiB every
+// 20 ms, so a dripped body takes about a second), sessions that trust the server's authority and
+// record their callbacks, and the checks every load must pass.
+
+#include <string>
+
+#include "platform/net/NSMutableURLRequest.h"
+#include "platform/net/NSURLError.h"
+#include "platform/net/NSURLSession.h"
+#include "tests/platform/net/RecordingDelegate.h"
+#include "tests/support/PackageServerFixture.h"
+
+class URLSessionTest : public PackageServerFixture {
+protected:
+    static void SetUpTestSuite() { startServer({.dripBytes = 64 * 1024, .dripIntervalSeconds = 0.02}); }
+
+    struct Load {
+        Ref<RecordingDelegate> delegate;
+        Ref<NSURLSession> session;
+        Ref<NSURLSessionDataTask> task;
+    };
+
+    // A configuration that trusts the package server's authority besides the system's.
+    Ref<NSURLSessionConfiguration> trustingConfiguration() const;
+    // A new session with a recording delegate and a task for `url`, not resumed yet.
+    Load prepare(const std::string& url, double timeoutSeconds = 10,
+                 Ref<NSURLSessionConfiguration> configuration = nullptr) const;
+    // As prepare, resumed.
+    Load start(const std::string& url, double timeoutSeconds = 10,
+               Ref<NSURLSessionConfiguration> configuration = nullptr) const;
+    // Starts the package download and waits for its completion.
+    Load download(double timeoutSeconds = 10) const;
+
+    // Every callback on the session's queue, none overlapping another, exactly one completion and
+    // it the last, a response (if any) before all data.
+    static void expectOrderlyCallbacks(const DataRecorder::Record& record);
+    // The load failed with `code` of NSURLErrorDomain, and the description names the URL.
+    static void expectFailure(const Load& load, NSInteger code, const std::string& url);
+};
