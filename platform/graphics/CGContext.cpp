@@ -111,6 +111,11 @@ void fillCurrentPath(State& s, cairo_fill_rule_t rule) {
     cairo_restore(s.cr);
 }
 
+void clipToCurrentPath(State& s, cairo_fill_rule_t rule) {
+    cairo_set_fill_rule(s.cr, rule);
+    cairo_clip(s.cr);
+}
+
 void strokeCurrentPath(State& s) {
     cairo_save(s.cr);
     setSource(s, s.graphics.stroke);
@@ -170,7 +175,16 @@ void addPiece(CGContext* c, Build build) {
     appendElements(s->cr, piece->elements(), continues ? 1 : 0);
 }
 
-void rectangle(cairo_t* cr, CGRect r) { cairo_rectangle(cr, r.origin.x, r.origin.y, r.size.width, r.size.height); }
+// Runs draw on a path of just the rectangle and then puts the current path back.
+template <class Draw>
+void withRectanglePath(CGContext* c, CGRect r, Draw draw) {
+    State* s = stateOf(c);
+    if (!s) return;
+    keepingPath(*s, [&] {
+        cairo_rectangle(s->cr, r.origin.x, r.origin.y, r.size.width, r.size.height);
+        draw(*s);
+    });
+}
 
 RGBA rgbaOf(const CGColor* color) { return {color->red(), color->green(), color->blue(), color->alpha()}; }
 
@@ -428,45 +442,22 @@ void CGContextDrawPath(CGContext* c, CGPathDrawingMode mode) {
 }
 
 void CGContextClip(CGContext* c) {
-    if (State* s = stateOf(c)) {
-        cairo_set_fill_rule(s->cr, CAIRO_FILL_RULE_WINDING);
-        cairo_clip(s->cr);
-    }
+    if (State* s = stateOf(c)) clipToCurrentPath(*s, CAIRO_FILL_RULE_WINDING);
 }
 
 void CGContextEOClip(CGContext* c) {
-    if (State* s = stateOf(c)) {
-        cairo_set_fill_rule(s->cr, CAIRO_FILL_RULE_EVEN_ODD);
-        cairo_clip(s->cr);
-    }
+    if (State* s = stateOf(c)) clipToCurrentPath(*s, CAIRO_FILL_RULE_EVEN_ODD);
 }
 
 void CGContextClipToRect(CGContext* c, CGRect rect) {
-    State* s = stateOf(c);
-    if (!s) return;
-    keepingPath(*s, [&] {
-        rectangle(s->cr, rect);
-        cairo_clip(s->cr);
-    });
+    withRectanglePath(c, rect, [](State& s) { clipToCurrentPath(s, CAIRO_FILL_RULE_WINDING); });
 }
 
 void CGContextFillRect(CGContext* c, CGRect rect) {
-    State* s = stateOf(c);
-    if (!s) return;
-    keepingPath(*s, [&] {
-        rectangle(s->cr, rect);
-        fillCurrentPath(*s, CAIRO_FILL_RULE_WINDING);
-    });
+    withRectanglePath(c, rect, [](State& s) { fillCurrentPath(s, CAIRO_FILL_RULE_WINDING); });
 }
 
-void CGContextStrokeRect(CGContext* c, CGRect rect) {
-    State* s = stateOf(c);
-    if (!s) return;
-    keepingPath(*s, [&] {
-        rectangle(s->cr, rect);
-        strokeCurrentPath(*s);
-    });
-}
+void CGContextStrokeRect(CGContext* c, CGRect rect) { withRectanglePath(c, rect, strokeCurrentPath); }
 
 void CGContextFillEllipseInRect(CGContext* c, CGRect rect) {
     State* s = stateOf(c);
@@ -478,15 +469,12 @@ void CGContextFillEllipseInRect(CGContext* c, CGRect rect) {
 }
 
 void CGContextClearRect(CGContext* c, CGRect rect) {
-    State* s = stateOf(c);
-    if (!s) return;
-    keepingPath(*s, [&] {
-        cairo_save(s->cr);
-        rectangle(s->cr, rect);
-        cairo_clip(s->cr);
-        cairo_set_operator(s->cr, CAIRO_OPERATOR_CLEAR);
-        cairo_paint(s->cr);
-        cairo_restore(s->cr);
+    withRectanglePath(c, rect, [](State& s) {
+        cairo_save(s.cr);
+        cairo_clip(s.cr);
+        cairo_set_operator(s.cr, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(s.cr);
+        cairo_restore(s.cr);
     });
 }
 
@@ -496,7 +484,7 @@ void CGContextDrawImage(CGContext* c, CGRect rect, const CGImage* image) {
     keepingPath(*s, [&] {
         cairo_t* cr = s->cr;
         cairo_save(cr);
-        rectangle(cr, rect);
+        cairo_rectangle(cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
         cairo_clip(cr);
         // The context's alpha belongs to the image, not to the mask: under the copy mode a half
         // transparent image replaces what was there. So a partly transparent image is first

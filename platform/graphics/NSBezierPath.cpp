@@ -12,6 +12,18 @@ CGContext* currentCGContext() {
     return current ? current->CGContext() : nullptr;
 }
 
+// Makes the path the current context's path and runs paint on it in a saved graphics state.
+template <class Paint>
+void paintInCurrentContext(const CGPath* path, Paint paint) {
+    CGContext* cg = currentCGContext();
+    if (!cg) return;
+    CGContextSaveGState(cg);
+    CGContextBeginPath(cg);
+    CGContextAddPath(cg, path);
+    paint(cg);
+    CGContextRestoreGState(cg);
+}
+
 }  // namespace
 
 Ref<NSBezierPath> NSBezierPath::bezierPath() { return make<NSBezierPath>(); }
@@ -63,24 +75,15 @@ void NSBezierPath::appendBezierPathWithRoundedRect(NSRect rect, CGFloat xRadius,
 }
 
 void NSBezierPath::fill() const {
-    CGContext* cg = currentCGContext();
-    if (!cg) return;
-    CGContextSaveGState(cg);
-    CGContextBeginPath(cg);
-    CGContextAddPath(cg, path_);
-    CGContextDrawPath(cg, windingRule_ == NSWindingRuleEvenOdd ? kCGPathEOFill : kCGPathFill);
-    CGContextRestoreGState(cg);
+    CGPathDrawingMode mode = windingRule_ == NSWindingRuleEvenOdd ? kCGPathEOFill : kCGPathFill;
+    paintInCurrentContext(path_, [&](CGContext* cg) { CGContextDrawPath(cg, mode); });
 }
 
 void NSBezierPath::stroke() const {
-    CGContext* cg = currentCGContext();
-    if (!cg) return;
-    CGContextSaveGState(cg);
-    CGContextSetLineWidth(cg, lineWidth_);
-    CGContextBeginPath(cg);
-    CGContextAddPath(cg, path_);
-    CGContextStrokePath(cg);
-    CGContextRestoreGState(cg);
+    paintInCurrentContext(path_, [&](CGContext* cg) {
+        CGContextSetLineWidth(cg, lineWidth_);
+        CGContextStrokePath(cg);
+    });
 }
 
 void NSBezierPath::addClip() const {
