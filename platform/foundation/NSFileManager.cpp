@@ -56,7 +56,11 @@ Folder openFolder(int at, const std::string& name) {
     int fd = ::openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return nullptr;
     DIR* folder = ::fdopendir(fd);
-    if (!folder) ::close(fd);
+    if (!folder) {
+        int posixError = errno;
+        ::close(fd);
+        errno = posixError;  // the caller reports why the folder did not open
+    }
     return Folder(folder);
 }
 
