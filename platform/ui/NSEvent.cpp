@@ -54,7 +54,7 @@ Ref<NSEvent> NSEvent::otherEvent(NSEventType type, NSPoint location, double time
     return e;
 }
 
-NSWindow* NSEvent::window() const { return window_.get(); }
+NSWindow* NSEvent::window() const { return window_.lock().get(); }
 
 NSTrackingArea* NSEvent::trackingArea() const { return trackingArea_.get(); }
 

@@ -106,7 +106,8 @@ private:
     NSPoint location_;
     NSEventModifierFlags flags_ = 0;
     double timestamp_ = 0;
-    Ref<NSWindow> window_;
+    // Weak: views keep events they handled, and their window must not live on through them.
+    Weak<NSWindow> window_;
     NSInteger windowNumber_ = 0;
     NSInteger clickCount_ = 0;
     Ref<NSTrackingArea> trackingArea_;
