@@ -51,22 +51,22 @@ Ref<NSURLSessionDataTask> NSURLSession::dataTaskWithURL(NSURL* url) {
 }
 
 void NSURLSession::finishTasksAndInvalidate() {
+    std::vector<Ref<NSURLSessionTask>> live;  // released after the lock: a task may die with it
     std::unique_lock lock(mutex_);
     invalidated_ = true;
-    finishInvalidationIfIdle(lock);
+    live = liveTasks(nullptr);
+    finishInvalidationIfIdle(lock, live);
 }
 
 void NSURLSession::invalidateAndCancel() {
-    std::vector<Ref<NSURLSessionTask>> outstanding;
+    std::vector<Ref<NSURLSessionTask>> live;
     {
         std::unique_lock lock(mutex_);
         invalidated_ = true;
-        for (const auto& task : tasks_) {
-            if (Ref<NSURLSessionTask> alive = task.lock()) outstanding.push_back(std::move(alive));
-        }
-        finishInvalidationIfIdle(lock);
+        live = liveTasks(nullptr);
+        finishInvalidationIfIdle(lock, live);
     }
-    for (const auto& task : outstanding) task->cancel();
+    for (const auto& task : live) task->cancel();
 }
 
 void NSURLSession::startTransfer(NSURLSessionTask* task) { transfers_->start(Ref<NSURLSessionTask>(task)); }
@@ -74,25 +74,35 @@ void NSURLSession::startTransfer(NSURLSessionTask* task) { transfers_->start(Ref
 void NSURLSession::wakeTransfers() { transfers_->wake(); }
 
 void NSURLSession::taskDidComplete(NSURLSessionTask* task) {
+    std::vector<Ref<NSURLSessionTask>> live;
     std::unique_lock lock(mutex_);
-    std::erase_if(tasks_, [task](const Weak<NSURLSessionTask>& entry) {
-        Ref<NSURLSessionTask> alive = entry.lock();
-        return !alive || alive.get() == task;
-    });
-    finishInvalidationIfIdle(lock);
+    live = liveTasks(task);
+    finishInvalidationIfIdle(lock, live);
 }
 
 void NSURLSession::taskWentAway() {
+    std::vector<Ref<NSURLSessionTask>> live;
     std::unique_lock lock(mutex_);
-    std::erase_if(tasks_, [](const Weak<NSURLSessionTask>& entry) { return !entry.lock(); });
-    finishInvalidationIfIdle(lock);
+    live = liveTasks(nullptr);
+    finishInvalidationIfIdle(lock, live);
 }
 
-void NSURLSession::finishInvalidationIfIdle(std::unique_lock<std::mutex>& lock) {
+std::vector<Ref<NSURLSessionTask>> NSURLSession::liveTasks(const NSURLSessionTask* completed) {
+    std::vector<Ref<NSURLSessionTask>> live;
+    std::erase_if(tasks_, [&](const Weak<NSURLSessionTask>& entry) {
+        Ref<NSURLSessionTask> task = entry.lock();
+        if (!task || task.get() == completed) return true;
+        live.push_back(std::move(task));
+        return false;
+    });
+    return live;
+}
+
+void NSURLSession::finishInvalidationIfIdle(std::unique_lock<std::mutex>& lock,
+                                            const std::vector<Ref<NSURLSessionTask>>& live) {
     if (!invalidated_ || invalidationScheduled_) return;
-    const bool idle = std::none_of(tasks_.begin(), tasks_.end(), [](const Weak<NSURLSessionTask>& entry) {
-        Ref<NSURLSessionTask> alive = entry.lock();
-        return alive && alive->state() != NSURLSessionTaskState::Completed;
+    const bool idle = std::all_of(live.begin(), live.end(), [](const Ref<NSURLSessionTask>& task) {
+        return task->state() == NSURLSessionTaskState::Completed;
     });
     if (!idle) return;
     invalidationScheduled_ = true;

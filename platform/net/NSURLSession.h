@@ -61,8 +61,11 @@ private:
     // A task that never completed is being destroyed.
     void taskWentAway();
 
+    // Under the lock: the tasks that are alive, forgetting dead ones and `completed`. The caller
+    // releases the list after the lock, since a task may die with its last reference.
+    std::vector<Ref<NSURLSessionTask>> liveTasks(const NSURLSessionTask* completed);
     // Sends the invalidation callback once the session is invalidated and has no task left.
-    void finishInvalidationIfIdle(std::unique_lock<std::mutex>& lock);
+    void finishInvalidationIfIdle(std::unique_lock<std::mutex>& lock, const std::vector<Ref<NSURLSessionTask>>& live);
     void deliverInvalidation();
 
     const Ref<NSURLSessionConfiguration> configuration_;

@@ -136,10 +136,9 @@ void NSURLSessionTask::deliver(URLSessionEvent& event) {
     case URLSessionEvent::Kind::data: {
         const SEL sel = selector(Delegate::didReceiveDataSelector);
         if (!cancelled && responds(delegate, sel)) objc::send<void>(delegate.get(), sel, session, this, event.data.get());
-        // The block is gone from memory once this returns; the transfer may read again.
+        // The block is gone from memory once this returns; a transfer held back may read again.
         event.data = nullptr;
-        outbox_.blockDone();
-        session->wakeTransfers();
+        if (outbox_.blockDone()) session->wakeTransfers();
         return;
     }
     case URLSessionEvent::Kind::completion: {

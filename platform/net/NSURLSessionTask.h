@@ -72,6 +72,8 @@ private:
     // The delegate's answer to the response, once it has given one.
     std::optional<NSURLSessionResponseDisposition> responseDisposition() const;
     std::size_t undeliveredBlocks() const { return outbox_.undeliveredBlocks(); }
+    // True when `limit` blocks wait for the delegate; the transfer is then woken when one is done.
+    bool waitForDelegate(std::size_t limit) { return outbox_.waitForRoom(limit); }
     void transferDidReceiveResponse(Ref<NSURLResponse> response);
     void transferDidReceiveData(std::vector<std::uint8_t>&& bytes);
     void transferDidComplete(Ref<NSError> error);

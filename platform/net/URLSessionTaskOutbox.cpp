@@ -1,7 +1,7 @@
 #include "platform/net/URLSessionTaskOutbox.h"
 
 bool URLSessionTaskOutbox::push(URLSessionEvent event) {
-    if (event.kind == URLSessionEvent::Kind::data) undeliveredBlocks_.fetch_add(1, std::memory_order_acq_rel);
+    if (event.kind == URLSessionEvent::Kind::data) undeliveredBlocks_.fetch_add(1);
     std::lock_guard lock(mutex_);
     events_.push_back(std::move(event));
     if (runActive_) return false;

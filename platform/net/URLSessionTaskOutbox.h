@@ -6,7 +6,8 @@
 // a run stops before the next event and the events wait for release().
 //
 // The count of undelivered data blocks is what the transfer thread reads for backpressure: it
-// stops reading from the network while too many blocks wait.
+// stops reading from the network while too many blocks wait, and only then asks to be woken
+// when a block is done (a wake-up per block would cost a thread switch per block).
 
 #include <atomic>
 #include <cstddef>
@@ -27,15 +28,31 @@ public:
     // After a hold ends: answers whether the caller must schedule a delivery run for the events
     // that waited.
     bool release();
-    // Called once a data event taken by next() has been delivered or dropped.
-    void blockDone() { undeliveredBlocks_.fetch_sub(1, std::memory_order_acq_rel); }
+    // Called once a data event taken by next() has been delivered or dropped; answers whether
+    // the transfer waits for room (see waitForRoom) and must be woken.
+    bool blockDone() {
+        undeliveredBlocks_.fetch_sub(1);
+        return waitingForRoom_.exchange(false);
+    }
 
     // Data blocks pushed and not yet done.
-    std::size_t undeliveredBlocks() const { return undeliveredBlocks_.load(std::memory_order_acquire); }
+    std::size_t undeliveredBlocks() const { return undeliveredBlocks_.load(); }
+    // The transfer stops reading while `limit` blocks wait: answers true when it must (and
+    // blockDone will then ask for it to be woken), false when there is room after all. The
+    // order of the flag and the count on both sides (sequentially consistent) loses no wake-up.
+    bool waitForRoom(std::size_t limit) {
+        waitingForRoom_.store(true);
+        if (undeliveredBlocks_.load() < limit) {
+            waitingForRoom_.store(false);
+            return false;
+        }
+        return true;
+    }
 
 private:
     std::mutex mutex_;
     std::deque<URLSessionEvent> events_;
     bool runActive_ = false;
     std::atomic<std::size_t> undeliveredBlocks_{0};
+    std::atomic<bool> waitingForRoom_{false};
 };

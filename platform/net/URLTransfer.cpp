@@ -184,7 +184,7 @@ void URLTransfer::deliverResponse() {
 
 bool URLTransfer::mustHold() const {
     return awaitingDisposition_ || task_->state() != NSURLSessionTaskState::Running ||
-           task_->undeliveredBlocks() >= kMaxUndeliveredBlocks;
+           task_->waitForDelegate(kMaxUndeliveredBlocks);
 }
 
 size_t URLTransfer::receive(const char* data, size_t length) {
@@ -209,8 +209,10 @@ void URLTransfer::flush() {
     task_->transferDidReceiveData(std::exchange(block_, {}));
 }
 
-void URLTransfer::flushIfReading() {
-    if (!outcome_ && !paused_ && !mustHold()) flush();
+void URLTransfer::flushIfIdle() {
+    // A part block goes out only to a delegate with nothing else to do: a slow trickle arrives
+    // without delay, and a fast body still travels in whole blocks.
+    if (!outcome_ && !paused_ && task_->undeliveredBlocks() == 0 && !mustHold()) flush();
 }
 
 void URLTransfer::reconcile(Clock::time_point now) {

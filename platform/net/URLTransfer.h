@@ -51,8 +51,9 @@ public:
     void reconcile(Clock::time_point now);
     // libcurl reports the load done with `result`.
     void curlDidFinish(CURLcode result);
-    // Hands on the bytes gathered so far, unless reading is paused.
-    void flushIfReading();
+    // Hands on the bytes gathered so far when reading goes on and the delegate has no block
+    // waiting.
+    void flushIfIdle();
 
     // Over, with its outcome known and nothing left to wait for.
     bool readyToComplete() const { return outcome_.has_value() && !awaitingDisposition_; }

@@ -76,7 +76,7 @@ void URLTransferLoop::serve(CURLM* multi) {
         int running = 0;
         curl_multi_perform(multi, &running);
         readFinishedTransfers(multi);
-        for (const auto& transfer : transfers_) transfer->flushIfReading();
+        for (const auto& transfer : transfers_) transfer->flushIfIdle();
         completeTransfers();
         curl_multi_poll(multi, nullptr, 0, pollTimeoutMilliseconds(), nullptr);
     }

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <thread>
 
 #include "platform/net/NSHTTPURLResponse.h"
@@ -214,6 +216,45 @@ TEST_F(URLSessionTest, UnreadableAuthorityFileFailsTheSecureConnection) {
     const Load load = start(server().packageURL(), 10, configuration);
     ASSERT_TRUE(load.delegate->waitForCompletion());
     expectFailure(load, NSURLErrorSecureConnectionFailed, "missing.pem");
+}
+
+// Sets environment variables for its lifetime (none of the test's own threads reads them then).
+class ScopedEnvironment {
+public:
+    void set(const char* name, const char* value) {
+        const char* old = std::getenv(name);
+        saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+        if (value) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedEnvironment() {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            if (it->second) {
+                setenv(it->first.c_str(), it->second->c_str(), 1);
+            } else {
+                unsetenv(it->first.c_str());
+            }
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(URLSessionTest, HTTPSProxyFromTheEnvironmentIsUsed) {
+    const std::string proxy = "http://127.0.0.1:" + std::to_string(closedPort());
+    ScopedEnvironment environment;
+    environment.set("https_proxy", proxy.c_str());
+    environment.set("HTTPS_PROXY", proxy.c_str());
+    environment.set("no_proxy", nullptr);
+    environment.set("NO_PROXY", nullptr);
+    // The server itself would answer; the proxy named by the environment does not.
+    const Load load = start(server().packageURL());
+    ASSERT_TRUE(load.delegate->waitForCompletion());
+    expectFailure(load, NSURLErrorCannotConnectToHost, server().packageURL());
 }
 
 TEST_F(URLSessionTest, ServerThatDoesNotSpeakTLSFailsTheSecureConnection) {

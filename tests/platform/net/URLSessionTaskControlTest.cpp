@@ -8,15 +8,16 @@
 
 namespace {
 
-// Holds the delegate queue inside the first data call until the test lets it go.
+// Starts a load and holds the delegate queue inside its first data call until release().
 class FirstBlockGate {
 public:
-    explicit FirstBlockGate(DataRecorder& recorder) {
-        recorder.onData = [this](NSURLSessionDataTask*, std::size_t) {
+    explicit FirstBlockGate(const URLSessionTest::Load& load) {
+        load.delegate->onData = [this](NSURLSessionDataTask*, std::size_t) {
             if (passed_.exchange(true)) return;
             arrived_.set_value();
             released_.get_future().wait();
         };
+        load.task->resume();
     }
     // Waits for the first block; false when it did not come within the guard.
     bool waitForFirstBlock() {
@@ -44,8 +45,7 @@ TEST_F(URLSessionTest, NewTaskIsSuspendedUntilResumed) {
 TEST_F(URLSessionTest, SuspendedTaskReadsNothingUntilResumed) {
     setMode("slow-drip");
     const Load load = prepare(server().packageURL());
-    FirstBlockGate gate(*load.delegate);
-    load.task->resume();
+    FirstBlockGate gate(load);
     ASSERT_TRUE(gate.waitForFirstBlock());
 
     load.task->suspend();
@@ -73,8 +73,7 @@ TEST_F(URLSessionTest, SuspendedTaskReadsNothingUntilResumed) {
 TEST_F(URLSessionTest, IdleTimeoutDoesNotRunWhileSuspended) {
     setMode("slow-drip");
     const Load load = prepare(server().packageURL(), 1);
-    FirstBlockGate gate(*load.delegate);
-    load.task->resume();
+    FirstBlockGate gate(load);
     ASSERT_TRUE(gate.waitForFirstBlock());
     load.task->suspend();
     gate.release();
@@ -104,8 +103,7 @@ TEST_F(URLSessionTest, CancelFromTheDelegateEndsAnEndlessBody) {
 TEST_F(URLSessionTest, CancelFromTheMainThreadWhileTheDelegateQueueIsBusy) {
     setMode("endless-body");
     const Load load = prepare(server().packageURL());
-    FirstBlockGate gate(*load.delegate);
-    load.task->resume();
+    FirstBlockGate gate(load);
     ASSERT_TRUE(gate.waitForFirstBlock());
     load.task->cancel();
     EXPECT_EQ(load.task->state(), NSURLSessionTaskState::Canceling);

@@ -13,14 +13,15 @@
 #include "tests/support/PackageServerFixture.h"
 
 class URLSessionTest : public PackageServerFixture {
-protected:
-    static void SetUpTestSuite() { startServer({.dripBytes = 64 * 1024, .dripIntervalSeconds = 0.02}); }
-
+public:
     struct Load {
         Ref<RecordingDelegate> delegate;
         Ref<NSURLSession> session;
         Ref<NSURLSessionDataTask> task;
     };
+
+protected:
+    static void SetUpTestSuite() { startServer({.dripBytes = 64 * 1024, .dripIntervalSeconds = 0.02}); }
 
     // A configuration that trusts the package server's authority besides the system's.
     Ref<NSURLSessionConfiguration> trustingConfiguration() const;
