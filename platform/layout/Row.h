@@ -29,7 +29,6 @@ public:
 
     double constant() const { return constant_; }
     const std::vector<Cell>& cells() const { return cells_; }
-    bool hasCells() const { return !cells_.empty(); }
 
     // 0 when the symbol is not in the row.
     double coefficientFor(Symbol symbol) const;

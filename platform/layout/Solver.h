@@ -13,6 +13,10 @@
 //
 // Results are deterministic: the same calls in the same order give the same values, bit for bit.
 // Values reach the variables only through updateVariables(). Not thread-safe.
+//
+// The whole interface is in namespace layout: Variable, Expression, Constraint and Strength to
+// state a problem, Solver to solve it, and the errors of SolverErrors.h. Row, Tableau, Objective
+// and Symbol are the solver's own workings.
 
 #include <unordered_map>
 #include <vector>

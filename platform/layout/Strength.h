@@ -30,8 +30,6 @@ public:
     double priority() const { return priority_; }
     bool isRequired() const { return priority_ >= kRequiredPriority; }
 
-    friend bool operator==(Strength a, Strength b) { return a.priority_ == b.priority_; }
-
 private:
     double priority_;
 };

@@ -27,11 +27,6 @@ const Row* Tableau::rowFor(Symbol basic) const {
     return it == indexOf_.end() ? nullptr : &rows_[it->second].row;
 }
 
-Row* Tableau::rowFor(Symbol basic) {
-    auto it = indexOf_.find(basic.bits());
-    return it == indexOf_.end() ? nullptr : &rows_[it->second].row;
-}
-
 double Tableau::valueOf(Symbol symbol) const {
     const Row* row = rowFor(symbol);
     return row ? row->constant() : 0.0;

@@ -6,7 +6,8 @@
 // solution: a basic symbol's value is its row's constant.
 //
 // Rows of restricted symbols only ever mention restricted symbols; external symbols stay out of
-// them and out of the objective, so the simplex only ever moves restricted symbols.
+// them and out of the objective, so the simplex only ever moves restricted symbols. A dummy is
+// basic only for a redundant required equality, and its row holds only dummies, so it stays zero.
 
 #include <cstdint>
 #include <optional>
@@ -22,8 +23,8 @@ class Tableau {
 public:
     Objective& objective() { return objective_; }
 
+    // The row of a basic symbol; null for a parametric one.
     const Row* rowFor(Symbol basic) const;
-    Row* rowFor(Symbol basic);
     // The current value: the constant of the symbol's row, or 0 for a parametric symbol.
     double valueOf(Symbol symbol) const;
 

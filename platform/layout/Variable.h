@@ -20,6 +20,7 @@ public:
     double value() const { return data_->value; }
 
     // Identity, not value: two handles are the same variable when one was copied from the other.
+    // (`x == y` makes a constraint; see Constraint.h.)
     bool isSameAs(const Variable& other) const { return data_ == other.data_; }
 
 private:

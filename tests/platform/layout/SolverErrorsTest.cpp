@@ -100,27 +100,6 @@ TEST(LayoutUnsatisfiable, NonRequiredConflictsAreSettledByPriority) {
     EXPECT_DOUBLE_EQ(x.value(), 10);
 }
 
-TEST(LayoutUnsatisfiable, RedundantRequiredConstraintsAreAcceptedAndRemovable) {
-    Variable x("x"), y("y");
-    Solver solver;
-    Constraint first = x == 10;
-    Constraint again = x == 10;
-    Constraint implied = 2 * x == 20;
-    for (const Constraint& c : {first, again, implied}) solver.addConstraint(c);
-    solver.addConstraint(y >= x);
-    solver.addConstraint((y == 0).withStrength(Strength::weak()));
-    for (const Constraint& c : {again, first}) {
-        solver.removeConstraint(c);
-        solver.updateVariables();
-        EXPECT_DOUBLE_EQ(x.value(), 10);
-        EXPECT_DOUBLE_EQ(y.value(), 10);
-    }
-    solver.removeConstraint(implied);
-    solver.updateVariables();
-    EXPECT_DOUBLE_EQ(y.value(), 0);
-    EXPECT_LE(x.value(), y.value());
-}
-
 TEST(LayoutSolverErrors, MisusesThrowNamingTheConstraintOrVariable) {
     Variable x("x"), notEdited("notEdited");
     Solver solver;

@@ -139,4 +139,52 @@ TEST_F(LayoutIncremental, ResetForgetsEverythingButTheValues) {
     expectNear(grid.values(), solved, "after reset");
 }
 
+TEST(LayoutRedundant, RepeatedRequiredEqualitiesAreAcceptedAndRemovable) {
+    Variable x("x"), y("y");
+    Solver solver;
+    Constraint first = x == 10;
+    Constraint again = x == 10;
+    Constraint implied = 2 * x == 20;
+    for (const Constraint& c : {first, again, implied}) solver.addConstraint(c);
+    solver.addConstraint(y >= x);
+    solver.addConstraint((y == 0).withStrength(Strength::weak()));
+    for (const Constraint& c : {again, first}) {
+        solver.removeConstraint(c);
+        solver.updateVariables();
+        EXPECT_DOUBLE_EQ(x.value(), 10);
+        EXPECT_DOUBLE_EQ(y.value(), 10);
+    }
+    solver.removeConstraint(implied);
+    solver.updateVariables();
+    EXPECT_DOUBLE_EQ(y.value(), 0);
+    EXPECT_LE(x.value(), y.value());
+}
+
+TEST(LayoutRedundant, EqualityImpliedByTwoInequalitiesSurvivesAnyOrderOfRemoval) {
+    struct Case {
+        std::vector<int> removalOrder;  // 0: x >= 10, 1: x <= 10, 2: x == 10
+        std::vector<double> expected;   // x after each removal, with a weak wish for 50
+    };
+    std::vector<Case> cases = {
+        {{0, 1, 2}, {10, 10, 50}},
+        {{2, 0, 1}, {10, 10, 50}},
+        {{1, 2, 0}, {10, 50, 50}},
+        {{2, 1, 0}, {10, 50, 50}},
+    };
+    for (const Case& c : cases) {
+        Variable x("x");
+        Solver solver;
+        std::vector<Constraint> constraints = {x >= 10, x <= 10, x == 10};
+        for (const Constraint& constraint : constraints) solver.addConstraint(constraint);
+        solver.addConstraint((x == 50).withStrength(Strength::weak()));
+        std::vector<double> seen;
+        for (int index : c.removalOrder) {
+            solver.removeConstraint(constraints[index]);
+            solver.updateVariables();
+            seen.push_back(x.value());
+        }
+        EXPECT_EQ(seen, c.expected) << testing::PrintToString(c.removalOrder);
+    }
+}
+
 }  // namespace

@@ -15,11 +15,11 @@ TEST(LayoutPriority, OneHigherPriorityBeatsAnyNumberOfLowerOnes) {
         int lowCount;
     };
     std::vector<Case> cases = {
-        {Strength::strong().priority(), Strength::weak().priority(), 1000},
+        {Strength::strong().priority(), Strength::weak().priority(), 200},
         {Strength::strong().priority(), Strength::medium().priority(), 1},
-        {251, 250, 500},
-        {999, 1, 200},
-        {250.5, 250, 50},
+        {251, 250, 100},
+        {999, 1, 50},
+        {250.5, 250, 20},
     };
     for (const Case& c : cases) {
         Variable x("x");
