@@ -1,6 +1,9 @@
 #include "platform/net/URLTransferLoop.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "platform/net/CurlLibrary.h"
@@ -10,8 +13,32 @@ namespace {
 
 // How long the thread sleeps when no timeout is due; wake-ups end the sleep early.
 constexpr int kIdlePollMilliseconds = 60 * 1000;
+// How long process exit waits for transfer threads to end.
+constexpr auto kExitWaitLimit = std::chrono::seconds(2);
+
+// The loops whose threads are running; a loop is alive while it is listed.
+std::mutex runningMutex;
+std::condition_variable runningChanged;
+std::vector<URLTransferLoop*> running;
 
 }  // namespace
+
+void URLTransferLoop::registerExitHandler() {
+    // Registered after libcurl set up libcrypto, so that it runs before libcrypto's exit handler.
+    static const bool registered = (CurlLibrary::ensureInitialized(), std::atexit(&finishAllAtExit) == 0);
+    (void)registered;
+}
+
+void URLTransferLoop::finishAllAtExit() {
+    std::unique_lock lock(runningMutex);
+    for (URLTransferLoop* loop : running) {
+        std::lock_guard loopLock(loop->mutex_);
+        loop->stopping_ = true;
+        loop->abandoned_ = true;
+        if (loop->multi_) curl_multi_wakeup(loop->multi_);
+    }
+    runningChanged.wait_for(lock, kExitWaitLimit, [] { return running.empty(); });
+}
 
 URLTransferLoop::URLTransferLoop(std::string additionalTrustedCertificatesFile)
     : additionalTrustedCertificatesFile_(std::move(additionalTrustedCertificatesFile)) {}
@@ -27,6 +54,7 @@ URLTransferLoop::~URLTransferLoop() {
 }
 
 void URLTransferLoop::start(Ref<NSURLSessionTask> task) {
+    registerExitHandler();
     std::lock_guard lock(mutex_);
     incoming_.push_back(std::move(task));
     if (!thread_.joinable()) {
@@ -52,11 +80,19 @@ void URLTransferLoop::run() {
     // Only a process out of memory gets here; it cannot load anything.
     if (!multi) throw std::runtime_error("URLTransferLoop: libcurl could not make a multi handle");
     {
+        std::lock_guard lock(runningMutex);
+        running.push_back(this);
+    }
+    {
         std::lock_guard lock(mutex_);
         multi_ = multi;
     }
     serve(multi);
+    transfers_.clear();
     curl_multi_cleanup(multi);
+    std::lock_guard lock(runningMutex);
+    std::erase(running, this);
+    runningChanged.notify_all();
 }
 
 void URLTransferLoop::serve(CURLM* multi) {
@@ -65,7 +101,7 @@ void URLTransferLoop::serve(CURLM* multi) {
         {
             std::lock_guard lock(mutex_);
             incoming.swap(incoming_);
-            if (stopping_ && incoming.empty() && transfers_.empty()) {
+            if (abandoned_ || (stopping_ && incoming.empty() && transfers_.empty())) {
                 multi_ = nullptr;
                 return;
             }

@@ -7,6 +7,8 @@
 // other threads). Easy handles are made, driven and cleaned up on this thread only.
 //
 // The thread keeps the object alive while it runs and ends after stop() once no transfer is left.
+// At process exit, threads still running drop their transfers and end, and exit waits for them
+// (a little while at most): libcrypto's exit handler frees what a running TLS connection uses.
 
 #include <curl/curl.h>
 
@@ -35,6 +37,10 @@ public:
     void stop();
 
 private:
+    // Ends every running thread and waits for them; runs at exit, before libcrypto's handler.
+    static void finishAllAtExit();
+    static void registerExitHandler();
+
     void run();
     void serve(CURLM* multi);
     void startTransfers(CURLM* multi, std::vector<Ref<NSURLSessionTask>> tasks);
@@ -48,6 +54,7 @@ private:
     std::mutex mutex_;
     std::vector<Ref<NSURLSessionTask>> incoming_;
     bool stopping_ = false;
+    bool abandoned_ = false;  // the process is exiting: end without finishing the transfers
     CURLM* multi_ = nullptr;  // set while the thread runs, for wake()
     std::thread thread_;
 

@@ -72,13 +72,13 @@ TEST_F(URLSessionTest, SuspendedTaskReadsNothingUntilResumed) {
 
 TEST_F(URLSessionTest, IdleTimeoutDoesNotRunWhileSuspended) {
     setMode("slow-drip");
-    const Load load = prepare(server().packageURL(), 1);
+    const Load load = prepare(server().packageURL(), 2);
     FirstBlockGate gate(load);
     ASSERT_TRUE(gate.waitForFirstBlock());
     load.task->suspend();
     gate.release();
-    // Held for longer than its one-second timeout.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // Held for longer than its two-second timeout.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
     load.task->resume();
     ASSERT_TRUE(load.delegate->waitForCompletion());
     EXPECT_FALSE(load.delegate->record().error);
