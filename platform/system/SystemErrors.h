@@ -1,0 +1,35 @@
+#pragma once
+
+// The errors of starting programs, opening URLs and removing items with administrator rights. Each
+// error's description names the item concerned and what went wrong; when a system call failed,
+// its errno is kept as the underlying error.
+
+#include <string>
+
+#include "platform/foundation/NSError.h"
+
+inline constexpr char ZRSystemErrorDomain[] = "ZRSystemErrorDomain";
+
+enum : NSInteger {
+    // Not an application bundle, or its information property list or program is unusable.
+    ZRSystemInvalidBundleError = 1,
+    // The program could not be started (fork or exec failed).
+    ZRSystemLaunchFailedError = 2,
+    // A path the privileged removal does not take (relative, a symbolic link, "." or "..").
+    ZRSystemPathRefusedError = 3,
+    // The command that grants administrator rights is not installed.
+    ZRSystemPrivilegedCommandMissingError = 4,
+    // The user refused or cancelled the authentication, or is not allowed.
+    ZRSystemAuthorizationRefusedError = 5,
+    // The removal ran with administrator rights and failed.
+    ZRSystemPrivilegedCommandFailedError = 6,
+};
+
+// An error of ZRSystemErrorDomain about `path` with `description` as its text.
+PLATFORM_API Ref<NSError> ZRSystemError(NSInteger code, const NSString& path, const std::string& description,
+                                        int posixError = 0);
+
+// Stores `error` in `out` when the caller asked for it.
+inline void ZRSetError(Ref<NSError>* out, Ref<NSError> error) {
+    if (out) *out = std::move(error);
+}

@@ -1,0 +1,111 @@
+#include "platform/system/ZRPrivilegedRemoval.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/system/SystemErrors.h"
+#include "tests/platform/system/SystemTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace system_testing;
+
+// Stands in for the command that grants administrator rights: records its arguments, one per
+// line, then by $ZR_FAKE_AUTHORIZATION refuses as pkexec does (126 dismissed, 127 not allowed),
+// fails, pretends to succeed, or runs the command it was given.
+const char kFakePrivilegeCommand[] = R"(#!/bin/sh
+printf '%s\n' "$@" > "$ZR_TEST_RECORD"
+case "$ZR_FAKE_AUTHORIZATION" in
+  dismiss) exit 126 ;;
+  deny) exit 127 ;;
+  fail) exit 1 ;;
+  pretend) exit 0 ;;
+  *) exec "$@" ;;
+esac
+)";
+
+class ZRPrivilegedRemovalTest : public testing::Test {
+protected:
+    ZRPrivilegedRemovalTest() {
+        writeExecutable(command, kFakePrivilegeCommand);
+        fs::create_directories(product + "/Contents/MacOS");
+        writeText(product + "/Contents/MacOS/VelmoPixo", "program");
+    }
+
+    bool ran() const { return fs::exists(record); }
+
+    TemporaryDirectory folder;
+    std::string command = folder / "fake pkexec";
+    std::string record = folder / "record";
+    std::string product = folder / "Applications 'x' $(touch y)/Velmo \"Pixo\".app";
+    ScopedEnvironment recordVariable{"ZR_TEST_RECORD", record};
+    ScopedUserDefaults defaults{folder, {"-ZRPrivilegedCommand", NSString(command)}};
+};
+
+struct AuthorizationCase {
+    const char* mode;
+    bool removed;
+    NSInteger code;  // 0: no error
+};
+
+TEST_F(ZRPrivilegedRemovalTest, RunsRemoveWithAnArgumentVectorAndReportsTheOutcome) {
+    const AuthorizationCase cases[] = {
+        {"", true, 0},
+        {"dismiss", false, ZRSystemAuthorizationRefusedError},
+        {"deny", false, ZRSystemAuthorizationRefusedError},
+        {"fail", false, ZRSystemPrivilegedCommandFailedError},
+        {"pretend", false, ZRSystemPrivilegedCommandFailedError},
+    };
+    for (const AuthorizationCase& c : cases) {
+        SCOPED_TRACE(std::string("mode ") + c.mode);
+        fs::create_directories(product + "/Contents");
+        fs::remove(record);
+        ScopedEnvironment mode("ZR_FAKE_AUTHORIZATION", std::string(c.mode));
+
+        Ref<NSError> error;
+        EXPECT_EQ(make<ZRPrivilegedRemoval>(NSString(product))->execute(&error), c.removed);
+        EXPECT_EQ(readText(record), "/bin/rm\n-rf\n--\n" + product + "\n");
+        EXPECT_EQ(fs::exists(product), !c.removed);
+        EXPECT_EQ(error ? error->code() : 0, c.code);
+        if (error) {
+            EXPECT_NE(error->localizedDescription().UTF8String().find(product), std::string::npos);
+        }
+    }
+}
+
+TEST_F(ZRPrivilegedRemovalTest, RefusesPathsItShouldNotRemoveWithoutRunningAnything) {
+    const std::string link = folder / "Linked.app";
+    fs::create_directory_symlink(product, link);
+    const std::string paths[] = {link, "Applications/Velmo Pixo.app", folder / "Applications/../Linked.app",
+                                 folder / "./Linked.app"};
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        Ref<NSError> error;
+        EXPECT_FALSE(make<ZRPrivilegedRemoval>(NSString(path))->execute(&error));
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->code(), ZRSystemPathRefusedError);
+        EXPECT_FALSE(ran());
+    }
+    EXPECT_TRUE(fs::exists(product));
+}
+
+TEST_F(ZRPrivilegedRemovalTest, AMissingCommandIsAnError) {
+    ScopedUserDefaults missing(folder, {"-ZRPrivilegedCommand", "zr-no-such-pkexec"});
+    Ref<NSError> error;
+    EXPECT_FALSE(make<ZRPrivilegedRemoval>(NSString(product))->execute(&error));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), ZRSystemPrivilegedCommandMissingError);
+    EXPECT_NE(error->localizedDescription().UTF8String().find("zr-no-such-pkexec"), std::string::npos);
+    EXPECT_TRUE(fs::exists(product));
+}
+
+TEST_F(ZRPrivilegedRemovalTest, NothingToRemoveNeedsNoAuthorization) {
+    Ref<NSError> error;
+    EXPECT_TRUE(make<ZRPrivilegedRemoval>(NSString(folder / "Gone.app"))->execute(&error));
+    EXPECT_FALSE(error);
+    EXPECT_FALSE(ran());
+}
+
+}  // namespace
