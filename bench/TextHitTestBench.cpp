@@ -1,0 +1,122 @@
+// The link label's hit test: a 3-line, 200-character label laid out anew and asked for the
+// character under a point on its middle line, through the CoreText-like API (framesetter, frame,
+// lines, pen offset, string index for the position, offset of that index), versus the same done
+// directly with pango (a layout and pango_layout_xy_to_index). The label does this on every mouse
+// event. Prints both and a last line `ratio=<CoreText-like / pango>` (best runs).
+
+#include <benchmark/benchmark.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "platform/foundation/NSMutableAttributedString.h"
+#include "platform/graphics/CGMutablePath.h"
+#include "platform/text/CTFramesetter.h"
+#include "platform/text/NSFont.h"
+
+namespace {
+
+constexpr CGFloat kWidth = 520;
+const char* const kText =
+    "By installing you agree to the terms of use and the privacy policy. The installer downloads the "
+    "product, replaces an older copy when you ask it to, and starts it for you when everything is done.";
+
+Ref<NSFont> labelFont() { return NSFont::systemFontOfSize(13); }
+
+// Inside the middle line (lines are ascender − descender high), a third of the way along.
+CGPoint hitPoint() { return {kWidth / 3, 1.5 * (labelFont()->ascender() - labelFont()->descender())}; }
+
+Ref<NSMutableAttributedString> labelText() {
+    return make<NSMutableAttributedString>(NSString(kText), NSAttributeDictionary{{NSFontAttributeName, labelFont()}});
+}
+
+void BM_HitTestThroughCoreText(benchmark::State& state) {
+    Ref<NSMutableAttributedString> text = labelText();
+    Ref<CGPath> path = CGPathCreateWithRect(CGRectMake(0, 0, kWidth, DBL_MAX), nullptr);
+    const CGPoint point = hitPoint();
+    CFIndex found = kCFNotFound;
+    std::size_t lineCount = 0;
+    for (auto _ : state) {
+        CTFrameRef frame = CTFramesetterCreateFrame(CTFramesetterCreateWithAttributedString(text), CFRangeMake(0, 0),
+                                                    path, nullptr);
+        const auto& lines = CTFrameGetLines(frame);
+        lineCount = lines.size();
+        CGFloat top = 0;
+        for (const CTLineRef& line : lines) {
+            CGFloat ascent = 0, descent = 0, leading = 0;
+            const double width = CTLineGetTypographicBounds(line, &ascent, &descent, &leading);
+            const CGFloat height = ascent + descent + leading;
+            const CGRect box = CGRectMake(CTLineGetPenOffsetForFlush(line, 0, kWidth), top, width, height);
+            if (CGRectContainsPoint(box, point)) {
+                const CGFloat x = point.x - box.origin.x;
+                found = CTLineGetStringIndexForPosition(line, {x, 0});
+                CGFloat secondary = 0;
+                CTLineGetOffsetForStringIndex(line, found, &secondary);
+                if (secondary > x) --found;
+            }
+            top += height;
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    if (lineCount != 3) state.SkipWithError("the label text is not three lines long");
+}
+BENCHMARK(BM_HitTestThroughCoreText)->Unit(benchmark::kMicrosecond);
+
+void BM_HitTestThroughPango(benchmark::State& state) {
+    PangoContext* context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+    PangoFontDescription* font = pango_font_description_from_string("DejaVu Sans");
+    pango_font_description_set_absolute_size(font, 13 * PANGO_SCALE);
+    const CGPoint point = hitPoint();
+    int lineCount = 0;
+    for (auto _ : state) {
+        PangoLayout* layout = pango_layout_new(context);
+        pango_layout_set_text(layout, kText, -1);
+        pango_layout_set_font_description(layout, font);
+        pango_layout_set_width(layout, static_cast<int>(kWidth * PANGO_SCALE));
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+        int index = 0, trailing = 0;
+        pango_layout_xy_to_index(layout, static_cast<int>(point.x * PANGO_SCALE),
+                                 static_cast<int>(point.y * PANGO_SCALE), &index, &trailing);
+        benchmark::DoNotOptimize(index);
+        lineCount = pango_layout_get_line_count(layout);
+        g_object_unref(layout);
+    }
+    pango_font_description_free(font);
+    g_object_unref(context);
+    if (lineCount != 3) state.SkipWithError("the label text is not three lines long");
+}
+BENCHMARK(BM_HitTestThroughPango)->Unit(benchmark::kMicrosecond);
+
+// Keeps the best time of each benchmark, for the ratio.
+class BestTimes : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            const std::string name = run.benchmark_name();
+            const double time = run.GetAdjustedRealTime();
+            best[name] = best.count(name) ? std::min(best[name], time) : time;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> best;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    BestTimes reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const auto coreText = reporter.best.find("BM_HitTestThroughCoreText");
+    const auto pango = reporter.best.find("BM_HitTestThroughPango");
+    if (coreText == reporter.best.end() || pango == reporter.best.end()) return 0;
+    std::printf("coretext_us=%.2f pango_us=%.2f\nratio=%.2f\n", coreText->second, pango->second,
+                coreText->second / pango->second);
+    return 0;
+}
