@@ -12,7 +12,7 @@
 
 // One pixel as straight (not premultiplied) 8-bit red, green, blue and alpha, for reading
 // images and bitmaps back.
-struct CGPixelRGBA {
+struct PLATFORM_API CGPixelRGBA {
     std::uint8_t red = 0;
     std::uint8_t green = 0;
     std::uint8_t blue = 0;

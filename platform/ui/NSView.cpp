@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/foundation/NSNotificationCenter.h"
+
+const NSString NSViewHiddenDidChangeNotification{"NSViewHiddenDidChangeNotification"};
+
 NSView::NSView() = default;
 
 NSView::NSView(NSRect frame) : frame_(frame), bounds_{CGPointZero, frame.size} {}
@@ -12,6 +16,14 @@ NSView::~NSView() {
 }
 
 void NSView::initWithFrameImpl(NSRect frame) { setFrame(frame); }
+
+bool NSView::initWithCoderImpl(NSCoder* coder) {
+    NSView::initWithFrameImpl(coder->decodeRectForKey("frame"));
+    if (coder->containsValueForKey("autoresizingMask")) {
+        setAutoresizingMask(static_cast<NSAutoresizingMaskOptions>(coder->decodeIntegerForKey("autoresizingMask")));
+    }
+    return true;
+}
 
 // ---- geometry -------------------------------------------------------------------------------
 
@@ -177,6 +189,7 @@ void NSView::setHiddenImpl(bool hidden) {
     hidden_ = hidden;
     markTrackingAreasForUpdate();
     if (auto w = window()) w->setViewsNeedDisplay(true);
+    NSNotificationCenter::defaultCenter()->postNotificationName(NSViewHiddenDidChangeNotification, this);
 }
 
 bool NSView::isHiddenOrHasHiddenAncestor() {

@@ -12,11 +12,12 @@
 // NSView declares no mouse handlers of its own: it inherits NSResponder's, which pass events on.
 //
 // Created by class name (interface files), a view is made with the default constructor (an empty
-// frame) and then sent initWithFrame: with its frame and its properties by key.
+// frame) and then sent initWithCoder:, which gives it its frame, and its properties by key.
 
 #include <vector>
 
 #include "platform/quartz/CALayer.h"
+#include "platform/ui/NSCoder.h"
 #include "platform/ui/NSResponder.h"
 #include "platform/ui/NSTrackingArea.h"
 #include "platform/ui/NSWindow.h"
@@ -29,6 +30,10 @@ inline constexpr NSAutoresizingMaskOptions NSViewMaxXMargin = 4;
 inline constexpr NSAutoresizingMaskOptions NSViewMinYMargin = 8;
 inline constexpr NSAutoresizingMaskOptions NSViewHeightSizable = 16;
 inline constexpr NSAutoresizingMaskOptions NSViewMaxYMargin = 32;
+
+// Posted, with the view as object, when a view's own hidden flag changes (not when an ancestor's
+// does): views that arrange others by visibility (NSStackView) follow it.
+PLATFORM_API extern const NSString NSViewHiddenDidChangeNotification;
 
 // A dimension of intrinsicContentSize that the view does not constrain.
 inline constexpr CGFloat NSViewNoIntrinsicMetric = -1;
@@ -43,6 +48,12 @@ public:
     // Sets the frame of a view that was created by class name; subclasses that are created that
     // way do their set-up here (calling NSView's first).
     ZR_METHOD(void, initWithFrame, "initWithFrame:", NSRect)
+    // Sets the frame and autoresizing mask of a view made from an interface file (the coder's
+    // "frame" and "autoresizingMask") with NSView's own initWithFrame: code, not the dispatched
+    // one, so that a subclass overriding both initialisers does its set-up once. Subclasses
+    // override it to read more of the file and call NSView's first; answering NO refuses the
+    // element, which fails the loading. NSView's answers YES.
+    ZR_METHOD(bool, initWithCoder, "initWithCoder:", NSCoder*)
 
     // ---- geometry ----
     ZR_METHOD(NSRect, frame, "frame")

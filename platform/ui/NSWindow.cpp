@@ -24,6 +24,13 @@ void tellDelegate(NSObject* delegate, const char* selector, NSObject* argument) 
     objc::sendAction(sel_registerName(selector), delegate, argument);
 }
 
+// Tells a content view controller that its view goes on or off the screen (viewWillAppear,
+// viewDidDisappear, ...), when it answers.
+void tellContentController(NSResponder* controller, const char* selector) {
+    const SEL sel = sel_registerName(selector);
+    if (controller && controller->respondsToSelector(sel)) objc::send<void>(controller, sel);
+}
+
 // Whether the object's class has a mouseDown: of its own, not NSResponder's pass-on.
 bool handlesMouseDown(NSObject* object) {
     static const SEL sel = sel_registerName("mouseDown:");
@@ -174,15 +181,22 @@ void NSWindow::setContentViewController(NSResponder* controller) {
     }
     // The replaced controller is released when `previous` goes, after its view left the window.
     Ref<NSResponder> previous = std::move(contentViewController_);
+    if (visible_) tellContentController(previous, "viewWillDisappear");
     contentViewController_ = controller;
-    if (!controller) return;
-    NSView* view = objc::send<NSView*>(controller, viewSel);
-    if (view == contentView_.get()) {
-        view->setNextResponder(controller);
-    } else {
-        setContentView(view);
+    if (controller) {
+        NSView* view = objc::send<NSView*>(controller, viewSel);
+        if (visible_) tellContentController(controller, "viewWillAppear");
+        if (view == contentView_.get()) {
+            view->setNextResponder(controller);
+        } else {
+            setContentView(view);
+        }
+        controller->setNextResponder(this);
     }
-    controller->setNextResponder(this);
+    if (visible_) {
+        tellContentController(previous, "viewDidDisappear");
+        tellContentController(controller, "viewDidAppear");
+    }
 }
 
 NSButton* NSWindow::standardWindowButton(NSWindowButton) const { return nullptr; }
@@ -205,6 +219,8 @@ void NSWindow::createHostWindow() {
 
 void NSWindow::orderIn() {
     Ref<NSWindow> keep(this);
+    Ref<NSResponder> controller = contentViewController_;
+    if (!visible_) tellContentController(controller, "viewWillAppear");
     if (!hostWindowCreated_) createHostWindow();
     const bool wasVisible = visible_;
     visible_ = true;
@@ -218,6 +234,7 @@ void NSWindow::orderIn() {
         noteTrackingAreasNeedUpdate(contentView_);
     }
     setViewsNeedDisplay(true);
+    if (!wasVisible) tellContentController(controller, "viewDidAppear");
 }
 
 void NSWindow::orderFrontImpl(NSObject*) { orderIn(); }
@@ -233,11 +250,14 @@ void NSWindow::orderOutImpl(NSObject*) { takeOffScreen(); }
 void NSWindow::takeOffScreen() {
     if (!visible_) return;
     Ref<NSWindow> keep(this);
+    Ref<NSResponder> controller = contentViewController_;
+    tellContentController(controller, "viewWillDisappear");
     visible_ = false;
     mouseDownView_ = nullptr;
     for (const auto& child : std::vector(childWindows_)) child->takeOffScreen();
     if (hostWindowCreated_) NSApp()->backend().setWindowVisible(static_cast<BackendWindowId>(windowNumber_), false);
     NSApp()->windowDidOrderOut(this);
+    tellContentController(controller, "viewDidDisappear");
 }
 
 void NSWindow::performCloseImpl(NSObject*) {

@@ -120,7 +120,9 @@ public:
     // The controller whose view is the content view. Any responder answering `view` (declared as
     // ZR_METHOD(NSView*, view, "view")) can be one: setting it loads that view, makes it the
     // content view, puts the controller between the view and the window in the responder chain
-    // and releases the controller it replaces.
+    // and releases the controller it replaces. While the window is on screen, and when it comes
+    // on or goes off it, the controllers that answer them get viewWillAppear / viewDidAppear and
+    // viewWillDisappear / viewDidDisappear.
     NSResponder* contentViewController() const { return contentViewController_.get(); }
     void setContentViewController(NSResponder* controller);
     // The title bar's standard buttons are not made yet: nil for every kind.

@@ -1,0 +1,59 @@
+#pragma once
+
+// A button: a control shown by an NSButtonCell (a bordered momentary push button titled "Button"
+// until told otherwise) that sends its action when clicked.
+//
+// Title, image, position, state and the rest live in the cell; the button's accessors read and
+// write the cell (through its dynamic methods), so setCell: with another cell starts from that
+// cell's values.
+//
+// Clicking (mouseDown:): an enabled button highlights its cell and follows the mouse in a nested
+// loop (the window's nextEventMatchingMask:) until the button goes up, highlighted only while the
+// mouse is inside. On a release inside it takes its next state (toggling types flip it) and sends
+// its action; the handler returns after the release either way. A disabled button ignores clicks.
+
+#include "platform/ui/NSButtonCell.h"
+#include "platform/ui/NSControl.h"
+
+class PLATFORM_API NSButton : public NSControl {
+    ZR_CLASS(NSButton, NSControl)
+public:
+    NSButton();
+    explicit NSButton(NSRect frame);
+
+    // ---- contents, kept by the cell ----
+    ZR_METHOD(NSString, title, "title")
+    ZR_METHOD(void, setTitle, "setTitle:", NSString)
+    ZR_METHOD(Ref<NSAttributedString>, attributedTitle, "attributedTitle")
+    ZR_METHOD(void, setAttributedTitle, "setAttributedTitle:", NSAttributedString*)
+    ZR_METHOD(NSString, alternateTitle, "alternateTitle")
+    ZR_METHOD(void, setAlternateTitle, "setAlternateTitle:", NSString)
+    ZR_METHOD(Ref<NSAttributedString>, attributedAlternateTitle, "attributedAlternateTitle")
+    ZR_METHOD(void, setAttributedAlternateTitle, "setAttributedAlternateTitle:", NSAttributedString*)
+    ZR_METHOD(Ref<NSImage>, image, "image")
+    ZR_METHOD(void, setImage, "setImage:", NSImage*)
+    ZR_METHOD(Ref<NSImage>, alternateImage, "alternateImage")
+    ZR_METHOD(void, setAlternateImage, "setAlternateImage:", NSImage*)
+    ZR_METHOD(NSCellImagePosition, imagePosition, "imagePosition")
+    ZR_METHOD(void, setImagePosition, "setImagePosition:", NSCellImagePosition)
+    ZR_METHOD(bool, isBordered, "isBordered")
+    ZR_METHOD(void, setBordered, "setBordered:", bool)
+    ZR_METHOD(NSControlStateValue, state, "state")
+    ZR_METHOD(void, setState, "setState:", NSControlStateValue)
+    ZR_METHOD(NSButtonType, buttonType, "buttonType")
+    ZR_METHOD(void, setButtonType, "setButtonType:", NSButtonType)
+
+    // Whether the image and the title form one block (YES) or the image keeps to its edge (NO, the
+    // default); the cell reads it through its controlView.
+    ZR_PROPERTY_CUSTOM_SETTER(bool, imageHugsTitle, setImageHugsTitle)
+
+    // ---- clicking ----
+    ZR_OVERRIDE(void, mouseDown, NSEvent*)
+    // A click without the mouse: the next state and the action, when enabled.
+    ZR_METHOD(void, performClick, "performClick:", NSObject*)
+
+private:
+    // The cell when it is a button cell.
+    NSButtonCell* buttonCell();
+    void click();
+};

@@ -1,0 +1,116 @@
+#pragma once
+
+// A cell: what a control shows and how, apart from the view. The control keeps its value (text or
+// image), font, alignment, state and enabled flag in its cell and draws, sizes and lays itself
+// out through the cell's methods, so that another cell (setCell:) changes the control's look
+// without a new control class. Every method is dynamic: a cell subclass overrides geometry or
+// drawing and the control follows.
+//
+// Geometry is in the control view's coordinates, which are flipped (y grows downwards) as every
+// control's are. The base cell shows its image centred, or else its text from the top-left of its
+// frame (inside a one-point border when bordered).
+
+#include "platform/graphics/NSImage.h"
+#include "platform/ui/ControlText.h"
+#include "platform/ui/NSView.h"
+
+// A control's state, by the native values.
+using NSControlStateValue = NSInteger;
+inline constexpr NSControlStateValue NSControlStateValueMixed = -1;
+inline constexpr NSControlStateValue NSControlStateValueOff = 0;
+inline constexpr NSControlStateValue NSControlStateValueOn = 1;
+
+// Focus rings are not drawn (no keyboard focus is shown); the type is kept for callers.
+enum NSFocusRingType : NSUInteger {
+    NSFocusRingTypeDefault = 0,
+    NSFocusRingTypeNone = 1,
+    NSFocusRingTypeExterior = 2,
+};
+
+class PLATFORM_API NSCell : public NSObject {
+    ZR_CLASS(NSCell, NSObject)
+public:
+    // init: a text cell with the empty string.
+    NSCell();
+    // initTextCell: / initImageCell:
+    explicit NSCell(NSString text);
+    explicit NSCell(NSImage* image);
+
+    // The control that shows the cell; set by the control's setCell:.
+    ZR_PROPERTY(Weak<NSView>, controlView, setControlView)
+
+    // ---- value ----
+    ZR_METHOD(NSString, stringValue, "stringValue")
+    // Replaces an attributed value with the plain string.
+    ZR_METHOD(void, setStringValue, "setStringValue:", NSString)
+    // The attributed value when one was set, else the string with the cell's font, alignment and
+    // line-break mode.
+    ZR_METHOD(Ref<NSAttributedString>, attributedStringValue, "attributedStringValue")
+    ZR_METHOD(void, setAttributedStringValue, "setAttributedStringValue:", NSAttributedString*)
+    // Sets `changes` over the whole of an attributed value (a control's text colour, say);
+    // nothing for a plain value.
+    void applyToAttributedStringValue(const NSAttributeDictionary& changes);
+    // The string value, under the name buttons use.
+    ZR_METHOD(NSString, title, "title")
+    ZR_METHOD(void, setTitle, "setTitle:", NSString)
+    ZR_METHOD(Ref<NSImage>, image, "image")
+    ZR_METHOD(void, setImage, "setImage:", NSImage*)
+    // Font, alignment and line-break mode also apply over the whole of an attributed value.
+    ZR_METHOD(Ref<NSFont>, font, "font")
+    ZR_METHOD(void, setFont, "setFont:", NSFont*)
+    ZR_METHOD(NSTextAlignment, alignment, "alignment")
+    ZR_METHOD(void, setAlignment, "setAlignment:", NSTextAlignment)
+    ZR_METHOD(NSLineBreakMode, lineBreakMode, "lineBreakMode")
+    ZR_METHOD(void, setLineBreakMode, "setLineBreakMode:", NSLineBreakMode)
+
+    // ---- state ----
+    ZR_METHOD(NSControlStateValue, state, "state")
+    ZR_METHOD(void, setState, "setState:", NSControlStateValue)
+    ZR_METHOD(bool, isEnabled, "isEnabled")
+    ZR_METHOD(void, setEnabled, "setEnabled:", bool)
+    ZR_METHOD(bool, isBordered, "isBordered")
+    ZR_METHOD(void, setBordered, "setBordered:", bool)
+    // Pressed: a button's cell is highlighted while the mouse is held down inside it.
+    ZR_METHOD(bool, isHighlighted, "isHighlighted")
+    ZR_METHOD(void, setHighlighted, "setHighlighted:", bool)
+    ZR_METHOD(NSFocusRingType, focusRingType, "focusRingType")
+    ZR_METHOD(void, setFocusRingType, "setFocusRingType:", NSFocusRingType)
+
+    // ---- geometry ----
+    // The natural size: cellSizeForBounds: of an unlimited rectangle.
+    ZR_METHOD(NSSize, cellSize, "cellSize")
+    ZR_METHOD(NSSize, cellSizeForBounds, "cellSizeForBounds:", NSRect)
+    ZR_METHOD(NSRect, titleRectForBounds, "titleRectForBounds:", NSRect)
+    ZR_METHOD(NSRect, imageRectForBounds, "imageRectForBounds:", NSRect)
+
+    // ---- drawing, into the current graphics context ----
+    // The border when bordered, then the interior.
+    ZR_METHOD(void, drawWithFrame, "drawWithFrame:inView:", NSRect, NSView*)
+    ZR_METHOD(void, drawInteriorWithFrame, "drawInteriorWithFrame:inView:", NSRect, NSView*)
+    // Whether text is drawn dimmed; YES while the control (or, without one, the cell) is disabled.
+    ZR_METHOD(bool, _shouldDrawTextWithDisabledAppearance, "_shouldDrawTextWithDisabledAppearance")
+
+protected:
+    // Asks the control view to draw again after a change of what the cell shows.
+    void updateControlView();
+    // The enabled flag of the control showing the cell (through its dynamic isEnabled), else the
+    // cell's own.
+    bool isControlEnabled();
+    // What a plain text of the cell is shown with: its font, alignment and line-break mode.
+    NSAttributeDictionary textAttributes() const;
+    // Only the paragraph style of those: what a change of alignment or line breaks sets.
+    NSAttributeDictionary paragraphAttributes() const;
+
+private:
+
+    ControlText value_;
+    Ref<NSImage> image_;
+    Ref<NSFont> font_;
+    NSTextAlignment alignment_ = NSTextAlignmentNatural;
+    NSLineBreakMode lineBreakMode_ = NSLineBreakByWordWrapping;
+    NSControlStateValue state_ = NSControlStateValueOff;
+    bool enabled_ = true;
+    bool bordered_ = false;
+    bool highlighted_ = false;
+    NSFocusRingType focusRingType_ = NSFocusRingTypeDefault;
+};
