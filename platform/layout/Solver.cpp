@@ -128,8 +128,9 @@ void Solver::addWithArtificialSymbol(const Row& row, const ConstraintEntry& entr
         refuse(entry, proof);
     }
     if (tableau_.rowFor(artificial)) {
-        // Still basic at zero: swap it for a symbol of its row, preferring a restricted one with a
-        // large coefficient; the constant is zero, so no row changes value.
+        // Still basic at zero: swap it for a symbol of its row, so that it can go. The constant is
+        // zero, so no row changes value. A slack or error with the largest coefficient divides
+        // best; failing one, the row holds only dummies and the constraint's own dummy takes it.
         Row basic = tableau_.takeRow(artificial);
         Symbol entering = entry.tag.marker;
         double magnitude = 0.0;
