@@ -1,34 +1,27 @@
 #include <cstdio>
-#include <cstring>
+#include <string>
 
-namespace {
-
-void printHelp(std::FILE* out) {
-    std::fprintf(out,
-                 "Usage: VelmoInstaller [--help] [--version]\n"
-                 "\n"
-                 "Installs Velmo Pixo.\n"
-                 "\n"
-                 "  --help      show this text\n"
-                 "  --version   show the installer's version\n");
-}
-
-}  // namespace
+#include "installer/shell/HeadlessInstaller.h"
+#include "installer/shell/HeadlessOptions.h"
+#include "platform/foundation/NSProcessInfo.h"
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            printHelp(stdout);
-            return 0;
-        }
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("VelmoInstaller %s\n", VELMO_INSTALLER_VERSION);
-            return 0;
-        }
-        std::fprintf(stderr, "VelmoInstaller: unknown option %s\n\n", argv[i]);
-        printHelp(stderr);
+    NSProcessInfo::processInfo()->setArguments(argc, argv);
+    std::string error;
+    auto options = HeadlessOptions::parse(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "VelmoInstaller: %s\n\n%s", error.c_str(), HeadlessOptions::usage());
         return 64;
     }
-    printHelp(stdout);
-    return 0;
+    if (options->help) {
+        std::fputs(HeadlessOptions::usage(), stdout);
+        return 0;
+    }
+    if (options->version) {
+        std::printf("VelmoInstaller %s\n", VELMO_INSTALLER_VERSION);
+        return 0;
+    }
+    if (options->headless) return HeadlessInstaller::run(*options);
+    std::fprintf(stderr, "VelmoInstaller: this build has no window yet; run with --headless\n");
+    return 64;
 }

@@ -1,0 +1,210 @@
+#include "installer/engine/DownLoader.h"
+
+#include "installer/engine/ConsoleLine.h"
+#include "installer/engine/InstallNotifications.h"
+#include "installer/engine/InstallerSettings.h"
+#include "installer/engine/RunReport.h"
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/NSBundle.h"
+#include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/NSPathUtilities.h"
+#include "platform/net/NSMutableURLRequest.h"
+#include "platform/net/NSURLError.h"
+#include "platform/net/NSURLSessionConfiguration.h"
+
+// ---- the record ---------------------------------------------------------------------------
+
+Ref<NSURLSessionDataTask> DownLoader::ZipModel::task() const {
+    std::lock_guard guard(lock_);
+    return task_;
+}
+
+void DownLoader::ZipModel::setTask(NSURLSessionDataTask* task) {
+    std::lock_guard guard(lock_);
+    task_ = task;
+}
+
+Ref<NSOutputStream> DownLoader::ZipModel::stream() const {
+    std::lock_guard guard(lock_);
+    return stream_;
+}
+
+void DownLoader::ZipModel::setStream(NSOutputStream* stream) {
+    std::lock_guard guard(lock_);
+    stream_ = stream;
+}
+
+// ---- the downloader -----------------------------------------------------------------------
+
+DownLoader* DownLoader::shared() {
+    static DownLoader* instance = make<DownLoader>().leak();
+    return instance;
+}
+
+Ref<NSURL> DownLoader::url() const {
+    std::lock_guard guard(lock_);
+    return url_;
+}
+
+Ref<DownLoader::ZipModel> DownLoader::zip() const {
+    std::lock_guard guard(lock_);
+    return zip_;
+}
+
+Ref<DownLoader::ZipModel> DownLoader::recordOf(NSURLSessionTask* task) const {
+    Ref<ZipModel> record = zip();
+    if (!record || static_cast<NSURLSessionTask*>(record->task().get()) != task) return nullptr;
+    return record;
+}
+
+namespace {
+
+std::optional<NSString> createdFolder(const NSString& path) {
+    NSFileManager* files = NSFileManager::defaultManager();
+    if (!files->fileExistsAtPath(path) && !files->createDirectoryAtPath(path, true)) {
+        writeConsoleLine("[ZRDebug] create directory at:" + path + " failed");
+    }
+    return path;
+}
+
+}  // namespace
+
+void DownLoader::postProgressOnMainQueue() {
+    {
+        std::unique_lock guard(progressLock_);
+        progressDrained_.wait(guard, [this] { return pendingProgress_ < maximumPendingProgress; });
+        ++pendingProgress_;
+    }
+    DispatchQueue::main()->async([this] {
+        {
+            std::lock_guard guard(progressLock_);
+            --pendingProgress_;
+        }
+        progressDrained_.notify_one();
+        NSNotificationCenter::defaultCenter()->postNotificationName(InstallNotification::downloaderProgress(), nullptr);
+    });
+}
+
+void DownLoader::startDownload(const NSString& urlText) {
+    Ref<NSURL> packageURL = NSURL::URLWithString(urlText);
+    if (!packageURL) return;
+
+    auto request = NSMutableURLRequest::requestWithURL(packageURL);
+    request->setTimeoutInterval(60);
+    auto configuration = NSURLSessionConfiguration::defaultSessionConfiguration();
+    if (auto ca = InstallerSettings::trustedCAFile()) configuration->setAdditionalTrustedCertificatesFile(*ca);
+    auto session = NSURLSession::sessionWithConfiguration(configuration, this, nullptr);
+    Ref<NSURLSessionDataTask> task = session->dataTaskWithRequest(request);
+    // The session ends itself once its one task is done, so that sessions of earlier downloads do
+    // not keep their threads; the task itself runs to its end as before.
+    session->finishTasksAndInvalidate();
+
+    auto record = make<ZipModel>();
+    record->setTask(task);
+    record->currentSize = 0;
+    {
+        std::lock_guard guard(lock_);
+        url_ = packageURL;
+        zip_ = record;
+    }
+    task->resume();
+}
+
+void DownLoader::suspendDownload() {
+    Ref<ZipModel> record = zip();
+    if (!record) return;
+    Ref<NSURLSessionDataTask> task = record->task();
+    if (task && task->state() == NSURLSessionTaskState::Running) task->suspend();
+}
+
+void DownLoader::didReceiveResponseImpl(NSURLSession*, NSURLSessionDataTask* task, NSURLResponse* response,
+                                        NSURLSessionResponseCompletionHandler completionHandler) {
+    Ref<ZipModel> record = recordOf(task);
+    if (!record) {
+        completionHandler(NSURLSessionResponseDisposition::Allow);
+        return;
+    }
+    std::int64_t expected = response ? response->expectedContentLength() : -1;
+    record->totalSize = expected > 0 ? expected : 100000000;
+    postProgressOnMainQueue();
+
+    if (!record->stream()) {
+        if (auto folder = downloadDirectory()) {
+            NSString path = folder->stringByAppendingPathComponent(url()->lastPathComponent());
+            NSFileManager* files = NSFileManager::defaultManager();
+            if (files->fileExistsAtPath(path)) files->removeItemAtPath(path);
+            auto fileURL = NSURL::fileURLWithPath(path);
+            record->setStream(NSOutputStream::outputStreamWithURL(fileURL, true));
+        }
+    }
+    if (Ref<NSOutputStream> stream = record->stream()) stream->open();
+    completionHandler(NSURLSessionResponseDisposition::Allow);
+}
+
+void DownLoader::didReceiveDataImpl(NSURLSession*, NSURLSessionDataTask* task, NSData* data) {
+    Ref<ZipModel> record = recordOf(task);
+    if (!record) return;
+    record->currentSize += static_cast<std::int64_t>(data->length());
+    postProgressOnMainQueue();
+
+    Ref<NSOutputStream> stream = record->stream();
+    // The stream writes the whole block or fails; only a failed write is a write failure.
+    if (!stream || !stream->hasSpaceAvailable() || stream->write(data->bytes(), data->length()) == -1) {
+        task->cancel();
+        record->failed = FailedReason::write;
+    }
+}
+
+void DownLoader::didCompleteImpl(NSURLSession*, NSURLSessionTask* task, NSError* error) {
+    Ref<ZipModel> record = recordOf(task);
+    if (!record) return;
+    bool failed = false;
+    if (error) {
+        failed = true;
+        if (record->failed != FailedReason::write) {
+            if (error->code() == NSURLErrorNetworkConnectionLost) {
+                record->failed = FailedReason::withoutNetwork;
+            } else if (error->code() == NSURLErrorCancelled) {
+                record->failed = FailedReason::canceld;
+            } else {
+                record->failed = FailedReason::server;
+            }
+        }
+    } else if (record->totalSize < record->currentSize &&
+               static_cast<std::int64_t>(task->countOfBytesReceived()) < record->totalSize) {
+        record->failed = FailedReason::unknow;
+        failed = true;
+    }
+    if (Ref<NSOutputStream> stream = record->stream()) stream->close();
+    record->setStream(nullptr);
+    record->setTask(nullptr);
+
+    if (failed) {
+        reportOnMainQueue(ConsoleLine::downloadFailed, InstallNotification::downloaderFailed());
+    } else {
+        reportOnMainQueue(ConsoleLine::downloadSucceeded, InstallNotification::downloaderFinished());
+    }
+}
+
+// ---- folders ------------------------------------------------------------------------------
+
+std::optional<NSString> DownLoader::bundleName() {
+    auto name = NSBundle::mainBundle()->objectForInfoDictionaryKey("CFBundleName");
+    if (!name || !name->isString()) return std::nullopt;
+    return name->string();
+}
+
+std::optional<NSString> DownLoader::supportDirectory() {
+    auto folders = NSSearchPathForDirectoriesInDomains(NSApplicationSupportDirectory, NSUserDomainMask, true);
+    auto identifier = NSBundle::mainBundle()->bundleIdentifier();
+    auto name = bundleName();
+    if (folders.empty() || !identifier || !name) return std::nullopt;
+    return createdFolder(folders.front().stringByAppendingPathComponent(*identifier).stringByAppendingPathComponent(*name));
+}
+
+std::optional<NSString> DownLoader::downloadDirectory() {
+    auto support = supportDirectory();
+    if (!support) return std::nullopt;
+    return createdFolder(support->stringByAppendingPathComponent("tmp"));
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+// The course of one install run on the side of whoever shows it: where the run starts, the
+// reactions to the engine's seven notifications, the failure screen for a failed step, replacing
+// an installed copy, and the close question. The progress screen and the headless installer own
+// one each and present it through InstallPresenter.
+//
+// The run observes the seven notifications from begin() until it is released.
+
+#include "installer/engine/InstallPresenter.h"
+#include "platform/runtime/NSObject.h"
+
+class InstallRun : public NSObject {
+    ZR_CLASS(InstallRun, NSObject)
+public:
+    InstallRun() = default;
+    ~InstallRun() override;
+
+    // The presenter is not owned: it owns the run and clears itself before it goes.
+    void setPresenter(InstallPresenter* presenter) { presenter_ = presenter; }
+    // Remove an installed copy before unpacking (the user chose to replace it).
+    bool isDeleteExistedApp() const { return isDeleteExistedApp_; }
+    void setIsDeleteExistedApp(bool replace) { isDeleteExistedApp_ = replace; }
+
+    // Starts observing and decides where the run starts: a record that failed at unpacking or
+    // launching resumes there; anything else downloads the package again. Main thread.
+    void begin();
+
+    // The reactions, one per notification (the notification itself is ignored).
+    ZR_METHOD(void, notifyProgressDidChanged, "notifyProgressDidChangedWithSender:", NSObject*)
+    ZR_METHOD(void, notifyDownloadFinish, "notifyDownloadFinishWithSender:", NSObject*)
+    ZR_METHOD(void, notifyDownloadFailed, "notifyDownloadFailedWithSender:", NSObject*)
+    ZR_METHOD(void, notifyInstalled, "notifyInstalledWithSender:", NSObject*)
+    ZR_METHOD(void, notifyInstallFailed, "notifyInstallFailedWithSender:", NSObject*)
+    ZR_METHOD(void, notifyLaunched, "notifyLaunchedWithSender:", NSObject*)
+    ZR_METHOD(void, notifyLaunchFailed, "notifyLaunchFailedWithSender:", NSObject*)
+
+    // Shows the failure screen for the step with the record's cause (unknow without a record).
+    void showFailure(const NSString& step);
+    // Suspends the download and asks whether to quit; answers NO: the window stays open.
+    bool askBeforeClose();
+    // Asks every running copy of the product to quit; does not wait.
+    static void terminateRunningProduct();
+    // Removes the installed copy, with administrator rights when a plain removal is refused;
+    // answers whether the path is gone. On failure the user is told to remove it by hand.
+    bool deleteExistedApp(const NSString& path);
+
+    // The wait between the product's start and the end of the installer, in seconds.
+    static constexpr double quitDelay = 2;
+
+private:
+    void showProgress(double fraction);
+
+    InstallPresenter* presenter_ = nullptr;
+    bool isDeleteExistedApp_ = false;
+    bool observing_ = false;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+// The installer's settings, read from the user defaults (so they can be given on the command line
+// as "-Key value", kept in the persistent domain, or left at their defaults).
+
+#include <optional>
+
+#include "platform/foundation/NSString.h"
+
+namespace InstallerSettings {
+
+// Scheme, host and port of the package server, e.g. "https://127.0.0.1:8443".
+inline constexpr const char* packageServerKey = "VelmoPackageServer";
+// The folder the product is installed into.
+inline constexpr const char* applicationsDirectoryKey = "VelmoApplicationsDirectory";
+// An extra trusted certificate authority (PEM file) for the package server.
+inline constexpr const char* trustedCAFileKey = "VelmoTrustedCAFile";
+// A base64 Ed25519 public key; when set, the package must carry a valid detached signature.
+inline constexpr const char* packagePublicKeyKey = "VelmoPackagePublicKey";
+
+inline constexpr const char* defaultPackageServer = "https://download.velmo.com";
+inline constexpr const char* defaultApplicationsDirectory = "/Applications";
+// The path of the package on the server; always this one.
+inline constexpr const char* packagePath = "/package/velmopixo.zip";
+
+NSString packageServer();
+// The package server followed by the package path.
+NSString packageURL();
+NSString applicationsDirectory();
+std::optional<NSString> trustedCAFile();
+std::optional<NSString> packagePublicKey();
+
+}  // namespace InstallerSettings

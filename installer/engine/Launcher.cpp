@@ -1,0 +1,5 @@
+#include "installer/engine/Launcher.h"
+
+#include "platform/system/ZRBundleLauncher.h"
+
+bool Launcher::launchApp(const NSString& path) { return ZRBundleLauncher::launch(path).has_value(); }

@@ -1,0 +1,68 @@
+#pragma once
+
+// A zip archive read with minizip: its entries, checked against the rules that make unpacking
+// safe, and a reader that inflates one entry and verifies its CRC.
+//
+// An archive is refused as a whole when an entry name is absolute, has a ".." or "." component,
+// an empty component, a backslash or a NUL; when two entries have the same name; when an entry
+// lies below a file or a symbolic link of the archive (it would be written through it); or when
+// a symbolic link points outside the folder the archive is unpacked into.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// A refused or unreadable archive; the message names the entry and the rule.
+class PackageArchiveError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct PackageArchiveEntry {
+    enum class Kind { File, Directory, SymbolicLink };
+
+    std::string name;             // relative path, components separated by "/", no trailing "/"
+    Kind kind = Kind::File;
+    unsigned permissions = 0644;  // rwx bits only: set-user-id, set-group-id and sticky are cleared
+    std::uint64_t size = 0;       // uncompressed size
+    std::uint64_t position = 0;   // where the entry lies in the archive (minizip's file position)
+    std::uint64_t directoryNumber = 0;
+    std::string linkTarget;       // symbolic links only
+};
+
+class PackageArchive {
+public:
+    // Reads the central directory and checks every entry; throws PackageArchiveError.
+    explicit PackageArchive(std::string path);
+
+    const std::string& path() const { return path_; }
+    const std::vector<PackageArchiveEntry>& entries() const { return entries_; }
+    // Folders the entries need that the archive does not list itself, with the listed ones.
+    std::vector<std::string> directories() const;
+
+    // Reads entries through its own handle on the file: one reader per thread.
+    class Reader {
+    public:
+        explicit Reader(const PackageArchive& archive);
+        ~Reader();
+        Reader(const Reader&) = delete;
+        Reader& operator=(const Reader&) = delete;
+
+        // Inflates the entry, handing its bytes to sink in blocks, and checks its length and CRC;
+        // throws PackageArchiveError.
+        void read(const PackageArchiveEntry& entry, const std::function<void(const char*, std::size_t)>& sink);
+
+    private:
+        const PackageArchive& archive_;
+        void* handle_;
+    };
+
+private:
+    void validate();
+
+    std::string path_;
+    std::vector<PackageArchiveEntry> entries_;
+};

@@ -1,0 +1,252 @@
+#include "installer/engine/PackageUnpacker.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <map>
+#include <mutex>
+#include <set>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include <dirent.h>
+
+#include "installer/engine/PackageArchive.h"
+#include "platform/foundation/NSFileManager.h"
+
+namespace {
+
+[[noreturn]] void fail(const std::string& what, const std::string& path, int error = errno) {
+    throw std::system_error(error, std::generic_category(), what + " \"" + path + "\"");
+}
+
+std::string child(const std::string& folder, const std::string& name) { return folder + "/" + name; }
+
+void removeTree(const std::string& path) { NSFileManager::defaultManager()->removeItemAtPath(NSString(path)); }
+
+bool lstatPath(const std::string& path, struct stat& st) { return ::lstat(path.c_str(), &st) == 0; }
+
+void writeAll(int fd, const char* bytes, std::size_t size, const std::string& path) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, bytes, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail("cannot write", path);
+        }
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
+    }
+}
+
+void createFolders(const std::string& path) {
+    std::size_t at = 0;
+    while ((at = path.find('/', at + 1)) != std::string::npos) ::mkdir(path.substr(0, at).c_str(), 0755);
+    if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) fail("cannot create the folder", path);
+}
+
+// The staging folder beside the destination's entries (so that moving into place is a rename on
+// one file system); removed with whatever it still holds.
+class Staging {
+public:
+    explicit Staging(const std::string& destination) {
+        std::string pattern = child(destination, ".velmo-unpack-XXXXXX");
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        if (!::mkdtemp(buffer.data())) fail("cannot create a staging folder in", destination);
+        path_ = buffer.data();
+    }
+    ~Staging() { removeTree(path_); }
+    Staging(const Staging&) = delete;
+    Staging& operator=(const Staging&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+void extractFile(PackageArchive::Reader& reader, const PackageArchiveEntry& entry, const std::string& staging) {
+    std::string path = child(staging, entry.name);
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) fail("cannot create", path);
+    try {
+        reader.read(entry, [&](const char* bytes, std::size_t n) { writeAll(fd, bytes, n, path); });
+        if (::fchmod(fd, entry.permissions) != 0) fail("cannot set the permissions of", path);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    if (::close(fd) != 0) fail("cannot finish writing", path);
+}
+
+// Inflates the regular files on `threads` threads, largest first; the first failure stops all.
+void extractFiles(const PackageArchive& archive, const std::string& staging, unsigned threads) {
+    std::vector<const PackageArchiveEntry*> files;
+    for (const auto& e : archive.entries()) {
+        if (e.kind == PackageArchiveEntry::Kind::File) files.push_back(&e);
+    }
+    std::sort(files.begin(), files.end(), [](auto* a, auto* b) { return a->size > b->size; });
+
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> stop{false};
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    auto work = [&] {
+        try {
+            PackageArchive::Reader reader(archive);
+            for (std::size_t i; !stop && (i = next++) < files.size();) extractFile(reader, *files[i], staging);
+        } catch (...) {
+            std::lock_guard guard(failureLock);
+            if (!failure) failure = std::current_exception();
+            stop = true;
+        }
+    };
+    unsigned count = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(files.size())));
+    std::vector<std::thread> workers;
+    for (unsigned i = 1; i < count; ++i) workers.emplace_back(work);
+    work();
+    for (auto& w : workers) w.join();
+    if (failure) std::rethrow_exception(failure);
+}
+
+void copyFile(const std::string& from, const std::string& to, mode_t mode) {
+    int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0) fail("cannot read", from);
+    int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 0777);
+    if (out < 0) {
+        ::close(in);
+        fail("cannot create", to);
+    }
+    std::vector<char> buffer(256 * 1024);
+    ssize_t n = 0;
+    try {
+        while ((n = ::read(in, buffer.data(), buffer.size())) != 0) {
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) fail("cannot read", from);
+            writeAll(out, buffer.data(), static_cast<std::size_t>(n), to);
+        }
+    } catch (...) {
+        ::close(in);
+        ::close(out);
+        throw;
+    }
+    ::close(in);
+    if (::close(out) != 0) fail("cannot finish writing", to);
+}
+
+// Adds to the staged folder `to` what the installed folder `from` has and the package has not,
+// so that the exchange keeps those files. Files are hard-linked where allowed, else copied.
+void keepInstalled(const std::string& from, const std::string& to) {
+    DIR* dir = ::opendir(from.c_str());
+    if (!dir) fail("cannot read the folder", from);
+    std::vector<std::string> names;
+    while (dirent* d = ::readdir(dir)) {
+        if (std::strcmp(d->d_name, ".") != 0 && std::strcmp(d->d_name, "..") != 0) names.emplace_back(d->d_name);
+    }
+    ::closedir(dir);
+    for (const auto& name : names) {
+        std::string source = child(from, name), target = child(to, name);
+        struct stat installed{}, staged{};
+        if (!lstatPath(source, installed)) continue;
+        bool present = lstatPath(target, staged);
+        if (present) {
+            if (S_ISDIR(installed.st_mode) && S_ISDIR(staged.st_mode)) keepInstalled(source, target);
+            continue;  // the package's own entry wins
+        }
+        if (S_ISDIR(installed.st_mode)) {
+            if (::mkdir(target.c_str(), 0700) != 0) fail("cannot create the folder", target);
+            keepInstalled(source, target);
+            ::chmod(target.c_str(), installed.st_mode & 0777);
+        } else if (S_ISLNK(installed.st_mode)) {
+            std::vector<char> link(static_cast<std::size_t>(installed.st_size) + 1);
+            ssize_t n = ::readlink(source.c_str(), link.data(), link.size());
+            if (n < 0) fail("cannot read the link", source);
+            if (::symlink(std::string(link.data(), static_cast<std::size_t>(n)).c_str(), target.c_str()) != 0) {
+                fail("cannot create the link", target);
+            }
+        } else if (S_ISREG(installed.st_mode)) {
+            if (::link(source.c_str(), target.c_str()) != 0) copyFile(source, target, installed.st_mode);
+        }
+    }
+}
+
+// Puts the staged entry in place of the destination's entry of the same name in one step; the
+// previous entry ends up in the staging folder, which is removed afterwards.
+void moveIntoPlace(const std::string& staged, const std::string& target) {
+    struct stat st{};
+    if (!lstatPath(target, st)) {
+        if (::renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return;
+        if (errno != EINVAL && errno != ENOSYS) fail("cannot move into place", target);
+        if (::rename(staged.c_str(), target.c_str()) != 0) fail("cannot move into place", target);
+        return;
+    }
+    if (::renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) return;
+    if (errno != EINVAL && errno != ENOSYS) fail("cannot replace", target);
+    // A file system without exchange: move the old entry aside, the new one in, and back on failure.
+    std::string aside = staged + ".previous";
+    if (::rename(target.c_str(), aside.c_str()) != 0) fail("cannot move aside", target);
+    if (::rename(staged.c_str(), target.c_str()) != 0) {
+        int error = errno;
+        ::rename(aside.c_str(), target.c_str());
+        fail("cannot move into place", target, error);
+    }
+    ::rename(aside.c_str(), staged.c_str());
+}
+
+std::set<std::string> topLevelNames(const PackageArchive& archive) {
+    std::set<std::string> names;
+    for (const auto& e : archive.entries()) names.insert(e.name.substr(0, e.name.find('/')));
+    return names;
+}
+
+}  // namespace
+
+void PackageUnpacker::unpack(const std::string& archivePath, const std::string& destination, unsigned threads) {
+    PackageArchive archive(archivePath);
+    if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+
+    createFolders(destination);
+    Staging staging(destination);
+    for (const auto& folder : archive.directories()) {
+        std::string path = child(staging.path(), folder);
+        if (::mkdir(path.c_str(), 0700) != 0) fail("cannot create the folder", path);
+    }
+    extractFiles(archive, staging.path(), threads);
+    for (const auto& e : archive.entries()) {
+        if (e.kind != PackageArchiveEntry::Kind::SymbolicLink) continue;
+        std::string path = child(staging.path(), e.name);
+        if (::symlink(e.linkTarget.c_str(), path.c_str()) != 0) fail("cannot create the link", path);
+    }
+
+    auto names = topLevelNames(archive);
+    for (const auto& name : names) {
+        std::string installed = child(destination, name), staged = child(staging.path(), name);
+        struct stat a{}, b{};
+        if (lstatPath(installed, a) && S_ISDIR(a.st_mode) && lstatPath(staged, b) && S_ISDIR(b.st_mode)) {
+            keepInstalled(installed, staged);
+        }
+    }
+    // Folder permissions last, deepest first: a read-only folder must be filled before. Folders
+    // the archive does not list get the usual 0755; the owner always keeps full rights on a folder
+    // so that a later update can replace what is inside it.
+    std::map<std::string, unsigned> permissions;
+    for (const auto& e : archive.entries()) {
+        if (e.kind == PackageArchiveEntry::Kind::Directory) permissions[e.name] = e.permissions;
+    }
+    auto folders = archive.directories();
+    for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
+        auto listed = permissions.find(*it);
+        unsigned mode = (listed == permissions.end() ? 0755u : listed->second) | 0700u;
+        std::string path = child(staging.path(), *it);
+        if (::chmod(path.c_str(), mode) != 0) fail("cannot set the permissions of", path);
+    }
+
+    for (const auto& name : names) moveIntoPlace(child(staging.path(), name), child(destination, name));
+}

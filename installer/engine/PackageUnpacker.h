@@ -1,0 +1,20 @@
+#pragma once
+
+// Unpacks a package archive into a destination folder without ever leaving it half-written.
+//
+// The archive is checked as a whole first (PackageArchive), then inflated into a staging folder
+// beside the destination's entries — entries in parallel, each CRC verified — and only when every
+// entry was read completely are the top-level entries moved into place, one atomic exchange each.
+// The result equals unpacking over an installed copy: files of the package replace those there,
+// files the package does not have are kept. A failure leaves the destination as it was.
+// Permissions are restored without set-user-id, set-group-id and sticky bits; symbolic links are
+// restored as links; a link already in the destination is replaced, never followed.
+
+#include <string>
+
+class PackageUnpacker {
+public:
+    // Throws PackageArchiveError for a refused or damaged archive and std::system_error (with the
+    // path in its message) for a file-system failure. `threads` 0 picks a count for the machine.
+    static void unpack(const std::string& archivePath, const std::string& destination, unsigned threads = 0);
+};
