@@ -171,6 +171,10 @@ void DownLoader::didCompleteImpl(NSURLSession*, NSURLSessionTask* task, NSError*
                 record->failed = FailedReason::server;
             }
         }
+    } else if (record->failed == FailedReason::write) {
+        // The last block could not be written but the transfer had already ended, so the
+        // cancellation came too late to turn into an error: the file on disk is incomplete.
+        failed = true;
     } else if (record->totalSize < record->currentSize &&
                static_cast<std::int64_t>(task->countOfBytesReceived()) < record->totalSize) {
         record->failed = FailedReason::unknow;

@@ -19,6 +19,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "tests/support/TestPaths.h"
+
 extern char** environ;
 
 namespace {
@@ -173,13 +175,4 @@ std::string PackageServer::serverErrors() const {
     return text.str();
 }
 
-fs::path PackageServer::sourceDirectory() {
-    if (const char* fromTest = std::getenv("ZR_SOURCE_DIR"); fromTest && *fromTest) return fromTest;
-    const fs::path marker = fs::path("tools") / "package-server" / "package_server.py";
-    std::error_code error;
-    fs::path folder = fs::read_symlink("/proc/self/exe", error).parent_path();
-    for (; !folder.empty() && folder != folder.root_path(); folder = folder.parent_path()) {
-        if (fs::exists(folder / marker)) return folder;
-    }
-    throw failure("cannot find the source tree: set ZR_SOURCE_DIR");
-}
+fs::path PackageServer::sourceDirectory() { return zrtest::sourceDir(); }

@@ -44,8 +44,7 @@ public:
     // throws std::runtime_error when the server refuses or cannot be reached.
     void setMode(const std::string& mode);
 
-    // The source tree: $ZR_SOURCE_DIR (set by CTest), else the nearest folder above the running
-    // program that holds tools/package-server.
+    // The source tree: $ZR_SOURCE_DIR (set by CTest), else the one the tests were built from.
     static std::filesystem::path sourceDirectory();
 
 private:

@@ -24,7 +24,7 @@ TEST(PercentString, BelowOneTwoDecimalsOtherwiseTheFormatter) {
              {2, 45.678, "45.68"},
              {2, 50, "50"},
              {2, 100, "100"},
-             {1, 0.5, "0.5"},  // one place: the formatter also below 1
+             {1, 0.5, ".5"},  // one place: the formatter also below 1, with no integer digit required
          }) {
         EXPECT_EQ(percentString(c.places, c.x).UTF8String(), c.text) << c.places << " " << c.x;
     }

@@ -201,12 +201,14 @@ TEST_F(HeadlessInstallTest, EachFaultEndsInItsStepAndCause) {
 }
 
 TEST_F(HeadlessInstallTest, AnUnwritableDownloadFolderIsAWriteFailure) {
-    // A file where the download folder belongs: creating the folder fails, so does the stream.
-    fs::create_directories(sandbox.supportFolder());
-    writeText(sandbox.supportFolder() + "/tmp", "in the way");
+    // A file where the bundle identifier's folder belongs: neither folder can be made, so the
+    // stream cannot open and the first block fails to be written.
+    fs::create_directories(sandbox.data());
+    writeText(sandbox.data() + "/com.velmo.installer", "in the way");
     Outcome o = sandbox.run(*server_, {});
     EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(o.lastErrorLine(), "failed: step=download_result reason=write");
+    EXPECT_EQ(o.lastErrorLine(), "failed: step=download_result reason=write") << o.err;
+    EXPECT_TRUE(o.printed("[ZRDebug] create directory at:" + sandbox.supportFolder() + " failed"));
     EXPECT_TRUE(o.printed("[ZRDebug] create directory at:" + sandbox.supportFolder() + "/tmp failed"));
 }
 

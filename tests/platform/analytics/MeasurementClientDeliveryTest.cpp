@@ -146,7 +146,8 @@ TEST_F(MeasurementClientDeliveryTest, EventsAreKeptInMemoryWhenTheQueueFileCanno
         EXPECT_TRUE(client.flush(kFlushGuard));
     }
     const std::string diagnostics = testing::internal::GetCapturedStderr();
-    EXPECT_NE(diagnostics.find("cannot create the folder of the analytics queue"), std::string::npos) << diagnostics;
+    EXPECT_NE(diagnostics.find(folder / "file/analytics-queue.jsonl"), std::string::npos) << diagnostics;
+    EXPECT_NE(diagnostics.find("events are kept in memory"), std::string::npos) << diagnostics;
     ASSERT_EQ(collector.events().size(), 3u);
     EXPECT_EQ(collector.events()[2]["name"], "kept_2");
 }

@@ -29,13 +29,16 @@ const char kSelfReport[] = R"SH(#!/bin/sh
 count=$#
 program=$0
 set -- $(cat /proc/$$/stat)
+# Read before the block below sends this shell's output to the record.
+stdin=$(readlink /proc/$$/fd/0)
+stdout=$(readlink /proc/$$/fd/1)
 {
   echo "argc=$count"
   echo "program=$program"
   echo "ppid=$4"
   echo "sid=$6"
-  echo "stdin=$(readlink /proc/$$/fd/0)"
-  echo "stdout=$(readlink /proc/$$/fd/1)"
+  echo "stdin=$stdin"
+  echo "stdout=$stdout"
   if [ -e /proc/$$/fd/$ZR_TEST_HELD_FD ]; then echo "held=inherited"; else echo "held=closed"; fi
   echo "cwd=$(pwd)"
 } > "$ZR_TEST_RECORD.tmp"

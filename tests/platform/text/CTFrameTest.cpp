@@ -73,7 +73,8 @@ TEST_F(WrappedText, LinesTileTheTextAndTheFrameShowsAllOfIt) {
 }
 
 TEST_F(WrappedText, AFrameHoldsOnlyTheLinesThatFitItsHeight) {
-    const auto& all = CTFrameGetLines(frameIn(text, CGRectMake(0, 0, width, DBL_MAX)));
+    CTFrameRef unlimited = frameIn(text, CGRectMake(0, 0, width, DBL_MAX));
+    const auto& all = CTFrameGetLines(unlimited);
     ASSERT_GE(all.size(), 3u);
     const CGFloat oneLine = lineHeight(all[0]);
     CTFrameRef frame = frameIn(text, CGRectMake(0, 0, width, 2.5 * oneLine));
@@ -144,7 +145,8 @@ TEST_P(AlignedFrame, LinesStartWhereThePenOffsetForTheFlushFactorPutsThem) {
     std::vector<CGPoint> origins(lines.size());
     CTFrameGetLineOrigins(frame, CFRangeMake(0, 0), origins.data());
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        EXPECT_NEAR(origins[i].x, CTLineGetPenOffsetForFlush(lines[i], GetParam().flushFactor, width), 1e-6)
+        // Pango places lines in whole layout units (1/1024 point), the pen offset is exact.
+        EXPECT_NEAR(origins[i].x, CTLineGetPenOffsetForFlush(lines[i], GetParam().flushFactor, width), 1.0 / 1024)
             << "line " << i;
     }
 }

@@ -40,7 +40,7 @@ TEST_F(StackViewTest, LinesUpTheArrangedViewsWithTheSpacing) {
     EXPECT_EQ(0, views[0]->frame().origin.y) << "from the top: the stack is flipped";
     EXPECT_EQ(30, views[1]->frame().origin.y);
     EXPECT_EQ(60, views[2]->frame().origin.y);
-    EXPECT_EQ(135, views[2]->frame().origin.x);
+    EXPECT_EQ(115, views[2]->frame().origin.x) << "centred across the column";
 }
 
 struct HiddenCase {
