@@ -1,7 +1,9 @@
 #!/bin/bash
 # Download benchmark: the same bodies from one local HTTPS server (nginx, started here with a
-# certificate made on the spot) through NSURLSession (bench_download, writing each block to a
-# file) and through `curl -o` to the same disk, side by side. Prints both throughputs, the peak
+# certificate made on the spot) through the installer's engine (bench_engine_download: DownLoader
+# with its progress notifications, writing each block to the download folder) and through
+# `curl -o` to the same disk, side by side. ZR_BENCH_THROUGH=session measures NSURLSession alone
+# (bench_download) instead. Prints both throughputs, the peak
 # resident memory of our process for each body size, and a last line `ratio=<ours/curl>` for the
 # largest body (median of the rounds).
 #
@@ -14,8 +16,12 @@ source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=$(cd "${1:-$source_dir/build}" && pwd)
 rounds=${2:-3}
 sizes=${ZR_BENCH_SIZES:-"64M 1G"}
-program="$build_dir/bench/bench_download"
-[ -x "$program" ] || { echo "download_bench: $program is missing; build the target bench_download" >&2; exit 1; }
+case "${ZR_BENCH_THROUGH:-engine}" in
+    engine) program="$build_dir/bench/bench_engine_download" ;;
+    session) program="$build_dir/bench/bench_download" ;;
+    *) echo "download_bench: ZR_BENCH_THROUGH is engine or session" >&2; exit 1 ;;
+esac
+[ -x "$program" ] || { echo "download_bench: $program is missing; build the target $(basename "$program")" >&2; exit 1; }
 command -v nginx >/dev/null || [ -x /usr/sbin/nginx ] || { echo "download_bench: nginx is not installed (scripts/deps)" >&2; exit 1; }
 nginx_program=$(command -v nginx || echo /usr/sbin/nginx)
 
@@ -70,12 +76,13 @@ done
 
 ours() {  # url -> "bytes_per_second peak_rss_MiB"
     ZR_BENCH_URL="$1" ZR_BENCH_CA="$work/cert/ca.pem" ZR_BENCH_OUTPUT="$work/out/ours.bin" \
-        "$program" --benchmark_format=json 2>/dev/null |
-        python3 -c 'import json, sys
-run = json.load(sys.stdin)["benchmarks"][0]
+        ZR_BENCH_BUNDLE="$build_dir/VelmoInstaller.app" XDG_DATA_HOME="$work/out/data" \
+        "$program" --benchmark_out="$work/out/result.json" --benchmark_out_format=json >/dev/null 2>&1
+    python3 -c 'import json, sys
+run = json.load(open(sys.argv[1]))["benchmarks"][0]
 if run.get("error_occurred"): sys.exit("bench_download: " + run.get("error_message", "failed"))
-print(run["bytes_per_second"], run["peak_rss_MiB"])'
-    rm -f "$work/out/ours.bin"
+print(run["bytes_per_second"], run["peak_rss_MiB"])' "$work/out/result.json"
+    rm -rf "$work/out/ours.bin" "$work/out/data" "$work/out/result.json"
 }
 theirs() {  # url -> bytes_per_second
     curl -sS --cacert "$work/cert/ca.pem" -o "$work/out/curl.bin" -w '%{speed_download}\n' "$1"
