@@ -142,6 +142,7 @@ void PackageServer::startServer(const fs::path& script, const Options& options) 
                                        "--drip-bytes", std::to_string(options.dripBytes), "--drip-interval",
                                        std::to_string(options.dripIntervalSeconds)};
     if (!options.log.empty()) arguments.insert(arguments.end(), {"--log", options.log.string()});
+    if (!options.signature.empty()) arguments.insert(arguments.end(), {"--sig", options.signature.string()});
     int output[2];
     if (pipe2(output, O_CLOEXEC) != 0) throw failure(systemError("cannot make a pipe"));
     try {

@@ -19,6 +19,7 @@ public:
         std::size_t dripBytes = 1024;     // slow-drip: bytes per piece
         double dripIntervalSeconds = 0.05;  // slow-drip: pause between pieces
         std::filesystem::path log;        // one JSON line per request; empty for none
+        std::filesystem::path signature;  // served at /package/velmopixo.zip.sig; empty for none
 
         bool operator==(const Options&) const = default;
     };

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/foundation/NSPropertyListSerialization.h"
+#include "tests/installer/engine/PackageSigning.h"
 #include "tests/platform/foundation/SystemTesting.h"
 #include "tests/support/PackageServer.h"
 #include "tests/support/TestPaths.h"
@@ -268,3 +269,33 @@ TEST_F(HeadlessInstallTest, ATrackingRecordWithOtherContentIsReplaced) {
 }
 
 }  // namespace
+
+TEST_F(HeadlessInstallTest, WithAPublicKeyOnlyThePackageItSignedIsInstalled) {
+    const PackageSigningKey maker, other;
+    TemporaryDirectory keys;
+    const std::string signature = keys / "velmopixo.zip.sig";
+    writeText(signature, maker.sign(package()));
+    PackageServer signing({.package = package(), .signature = signature});
+    struct Case {
+        const char* name;
+        const PackageServer& server;
+        std::string key;
+        int status;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"signed by the configured key", signing, maker.publicKeyBase64(), 0},
+             {"signed by another key", signing, other.publicKeyBase64(), 1},
+             {"no signature served", *server_, maker.publicKeyBase64(), 1},
+         }) {
+        Sandbox box;
+        Outcome o = box.run(c.server, {"-VelmoPackagePublicKey", c.key});
+        EXPECT_EQ(o.status, c.status) << c.name << "\n" << o.err;
+        if (c.status == 0) {
+            EXPECT_TRUE(fs::exists(box.product() + "/Contents/MacOS/VelmoPixo")) << c.name;
+        } else {
+            EXPECT_EQ(o.lastErrorLine(), "failed: step=install_finished reason=install") << c.name;
+            EXPECT_TRUE(fs::is_empty(box.applications())) << c.name << ": nothing is installed";
+        }
+        box.stopLaunchedProducts();
+    }
+}
