@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include <openssl/crypto.h>
+
 #include "platform/net/CurlLibrary.h"
 #include "platform/net/TrustedCertificates.h"
 
@@ -90,6 +92,10 @@ void URLTransferLoop::run() {
     serve(multi);
     transfers_.clear();
     curl_multi_cleanup(multi);
+    // OpenSSL keeps random generators and an error queue per thread and frees them only when the
+    // thread has ended; free them now, so that a process exiting right after this loop (exit
+    // waits for the loop, not for the thread's very end) leaves nothing of them behind.
+    OPENSSL_thread_stop();
     std::lock_guard lock(runningMutex);
     std::erase(running, this);
     runningChanged.notify_all();
