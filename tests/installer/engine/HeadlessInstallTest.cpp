@@ -229,7 +229,7 @@ TEST_F(HeadlessInstallTest, ARetryAfterADownloadFailureDownloadsAgain) {
     server_->setMode("cut-mid-body");
     int before = packageRequests();
     Outcome o = sandbox.run(*server_, {"--retries", "1"});
-    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.status, 1) << o.err;
     EXPECT_EQ(packageRequests() - before, 2);
     EXPECT_EQ(o.events().back(), "download_result=failed#action=try_again");
 }
