@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 
+#include "bench/BestTimes.h"
 #include "platform/foundation/NSMutableAttributedString.h"
 #include "platform/graphics/CGMutablePath.h"
 #include "platform/text/CTFramesetter.h"
@@ -90,21 +91,6 @@ void BM_HitTestThroughPango(benchmark::State& state) {
     if (lineCount != 3) state.SkipWithError("the label text is not three lines long");
 }
 BENCHMARK(BM_HitTestThroughPango)->Unit(benchmark::kMicrosecond);
-
-// Keeps the best time of each benchmark, for the ratio.
-class BestTimes : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-            const std::string name = run.benchmark_name();
-            const double time = run.GetAdjustedRealTime();
-            best[name] = best.count(name) ? std::min(best[name], time) : time;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> best;
-};
 
 }  // namespace
 

@@ -1,0 +1,7 @@
+#include "ZRKit/ZRLink.h"
+
+bool ZRLink::containsIndex(NSInteger index) {
+    const NSRange r = range();
+    return index >= 0 && static_cast<NSUInteger>(index) >= r.location &&
+           static_cast<NSUInteger>(index) < r.location + r.length;
+}

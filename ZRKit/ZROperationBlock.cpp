@@ -1,0 +1,3 @@
+#include "ZRKit/ZROperationBlock.h"
+
+Ref<NSObject> ZROperationBlock::copyImpl() { return make<ZROperationBlock>(operation_); }

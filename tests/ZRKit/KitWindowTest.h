@@ -1,0 +1,22 @@
+#pragma once
+
+// The window fixture of the kit's view tests: the control tests' window, with single mouse events
+// injected and served.
+
+#include "tests/platform/ui/ControlTestSupport.h"
+
+class KitWindowTest : public ControlWindowTest {
+protected:
+    void move(NSPoint p) {
+        backend->injectMouseMoved(window, p);
+        drain();
+    }
+    void press(NSPoint p) {
+        backend->injectMouseDown(window, p);
+        drain();
+    }
+    void release(NSPoint p) {
+        backend->injectMouseUp(window, p);
+        drain();
+    }
+};
