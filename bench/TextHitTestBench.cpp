@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 
+#include "bench/BestTimes.h"
 #include "platform/foundation/NSMutableAttributedString.h"
 #include "platform/graphics/CGMutablePath.h"
 #include "platform/text/CTFramesetter.h"
@@ -91,21 +92,6 @@ void BM_HitTestThroughPango(benchmark::State& state) {
 }
 BENCHMARK(BM_HitTestThroughPango)->Unit(benchmark::kMicrosecond);
 
-// Keeps the best time of each benchmark, for the ratio.
-class BestTimes : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-            const std::string name = run.benchmark_name();
-            const double time = run.GetAdjustedRealTime();
-            best[name] = best.count(name) ? std::min(best[name], time) : time;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> best;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -113,10 +99,6 @@ int main(int argc, char** argv) {
     BestTimes reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const auto coreText = reporter.best.find("BM_HitTestThroughCoreText");
-    const auto pango = reporter.best.find("BM_HitTestThroughPango");
-    if (coreText == reporter.best.end() || pango == reporter.best.end()) return 0;
-    std::printf("coretext_us=%.2f pango_us=%.2f\nratio=%.2f\n", coreText->second, pango->second,
-                coreText->second / pango->second);
+    reporter.printRatio("BM_HitTestThroughCoreText", "coretext_us", "BM_HitTestThroughPango", "pango_us");
     return 0;
 }
