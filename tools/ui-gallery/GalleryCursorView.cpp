@@ -41,6 +41,6 @@ void GalleryCursorView::drawRectImpl(NSRect) {
     outline->stroke();
     const NSAttributeDictionary attributes{{NSFontAttributeName, NSFont::fontWithNameOrSystem("Poppins-Medium", 14)},
                                            {NSForegroundColorAttributeName, NSColor::labelColor()}};
-    drawAtPoint(NSString(hovered_ ? "The pointing hand is showing" : "Point here for the hand cursor"),
+    NSStringDrawing::drawAtPoint(NSString(hovered_ ? "The pointing hand is showing" : "Point here for the hand cursor"),
                 NSMakePoint(16, box.size.height / 2 - 8), attributes);
 }

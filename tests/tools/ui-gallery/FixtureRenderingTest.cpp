@@ -50,6 +50,7 @@ void addAttributedLabel(NSView* content) {
     runs->addAttribute(NSBackgroundColorAttributeName, NSColor::colorWithRed(1, 0.9, 0.4, 1), text.rangeOfString("marked"));
     auto label = make<NSTextField>(NSMakeRect(10, 14, 300, 32));
     label->setBordered(false);
+    label->setBezeled(false);
     label->setDrawsBackground(false);
     label->setAttributedStringValue(runs);
     content->addSubview(label);
