@@ -1,11 +1,12 @@
 #pragma once
 
-// A console reporter that also keeps the best real and CPU time of each benchmark (in the unit the
-// benchmark reports), for the figures a benchmark program prints after its runs.
+// A console reporter that also keeps the best (lowest) real and CPU time of each benchmark (in the
+// unit the benchmark reports), for the figures and ratios a benchmark program prints after its runs.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,6 +20,21 @@ public:
             keepBest(bestCPU, run.benchmark_name(), run.GetAdjustedCPUTime());
         }
         ConsoleReporter::ReportRuns(runs);
+    }
+    // The best real time of the benchmark whose name starts with `prefix`; 0 when none ran.
+    double of(const std::string& prefix) const {
+        for (const auto& [name, time] : best) {
+            if (name.rfind(prefix, 0) == 0) return time;
+        }
+        return 0;
+    }
+    // Prints `<firstLabel>=<time> <secondLabel>=<time>` and `ratio=<first / second>` for the best
+    // real times of two benchmarks (by name prefix), when both ran.
+    void printRatio(const std::string& first, const char* firstLabel, const std::string& second,
+                    const char* secondLabel) const {
+        const double a = of(first), b = of(second);
+        if (a <= 0 || b <= 0) return;
+        std::printf("%s=%.3f %s=%.3f\nratio=%.2f\n", firstLabel, a, secondLabel, b, a / b);
     }
     std::map<std::string, double> best;
     std::map<std::string, double> bestCPU;

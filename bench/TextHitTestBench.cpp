@@ -99,10 +99,6 @@ int main(int argc, char** argv) {
     BestTimes reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const auto coreText = reporter.best.find("BM_HitTestThroughCoreText");
-    const auto pango = reporter.best.find("BM_HitTestThroughPango");
-    if (coreText == reporter.best.end() || pango == reporter.best.end()) return 0;
-    std::printf("coretext_us=%.2f pango_us=%.2f\nratio=%.2f\n", coreText->second, pango->second,
-                coreText->second / pango->second);
+    reporter.printRatio("BM_HitTestThroughCoreText", "coretext_us", "BM_HitTestThroughPango", "pango_us");
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "platform/backend/Backend.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -53,4 +54,15 @@ std::shared_ptr<Backend> BackendRegistry::createDefault() {
         if (auto backend = create("sdl")) return backend;
     }
     return create("headless");
+}
+
+double BackendRegistry::requestedScale() {
+    const char* text = std::getenv("ZR_SCALE");
+    if (!text || !*text) return 1;
+    char* end = nullptr;
+    const double scale = std::strtod(text, &end);
+    if (*end != '\0' || !std::isfinite(scale) || scale <= 0) {
+        throw std::runtime_error(std::string("ZR_SCALE is \"") + text + "\", not a positive number of pixels per point");
+    }
+    return scale;
 }

@@ -140,4 +140,8 @@ public:
     // Nil for a name nobody registered.
     static std::shared_ptr<Backend> create(const std::string& name);
     static std::shared_ptr<Backend> createDefault();
+    // The device scale (pixels per point) asked for in the environment variable ZR_SCALE, for
+    // hosts that do not tell one; 1 when it is unset. Throws std::runtime_error naming the
+    // variable when its value is no positive number.
+    static double requestedScale();
 };

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/dispatch/DispatchQueue.h"
+#include "platform/graphics/detail/CairoContext.h"
 #include "platform/ui/NSApplication.h"
 #include "platform/ui/NSCursor.h"
 #include "platform/ui/NSScreen.h"
@@ -623,12 +624,15 @@ void NSWindow::renderAndPresent() {
     const CGFloat scale = onScreen ? onScreen->backingScaleFactor() : 1;
     Ref<CGContext> bitmap = WindowRenderer::render(this, scale);
     if (!bitmap) return;
-    Ref<CGImage> image = CGBitmapContextCreateImage(bitmap);
+    // The backend reads the bitmap in place: a frame is megabytes, and copying it cost more than
+    // drawing it.
+    cairo_surface_t* target = cairo_get_target(graphics::cairoOf(bitmap));
+    cairo_surface_flush(target);
     BackendPixels pixels;
-    pixels.argb = reinterpret_cast<const std::uint8_t*>(image->pixels().data());
-    pixels.width = static_cast<int>(image->width());
-    pixels.height = static_cast<int>(image->height());
-    pixels.stride = pixels.width * 4;
+    pixels.argb = cairo_image_surface_get_data(target);
+    pixels.width = bitmap->pixelsWide();
+    pixels.height = bitmap->pixelsHigh();
+    pixels.stride = cairo_image_surface_get_stride(target);
     pixels.scale = scale;
     NSApp()->backend().presentWindow(static_cast<BackendWindowId>(windowNumber_), pixels);
 }

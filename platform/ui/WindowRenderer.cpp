@@ -3,12 +3,32 @@
 #include <cmath>
 
 #include "platform/graphics/NSColor.h"
+#include "platform/graphics/detail/CairoContext.h"
 #include "platform/graphics/NSGraphicsContext.h"
 #include "platform/quartz/CARenderer.h"
 #include "platform/ui/NSView.h"
 #include "platform/ui/NSWindow.h"
 
 namespace {
+
+// A cleared bitmap for a frame: the last frame's when it has the same size and nobody kept it,
+// else a new one. Allocating (and faulting in) megabytes for every frame cost more than drawing
+// most windows.
+Ref<CGContext> clearedBitmap(int width, int height, CGFloat scale) {
+    static Ref<CGContext>* last = new Ref<CGContext>;
+    Ref<CGContext>& bitmap = *last;
+    if (bitmap && bitmap->retainCount() == 1 && bitmap->pixelsWide() == width && bitmap->pixelsHigh() == height &&
+        bitmap->scale() == scale) {
+        cairo_t* cr = graphics::cairoOf(bitmap);
+        cairo_save(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    } else {
+        bitmap = CGContext::bitmapContext(width, height, scale);
+    }
+    return bitmap;
+}
 
 // Makes the view's drawing context current for drawRect: and puts the previous one back after.
 class CurrentContextScope {
@@ -42,13 +62,16 @@ Ref<CGContext> WindowRenderer::render(NSWindow* window, CGFloat scale) {
     const int width = static_cast<int>(std::ceil(size.width * scale));
     const int height = static_cast<int>(std::ceil(size.height * scale));
     if (width < 1 || height < 1) return nullptr;
-    Ref<CGContext> c = CGContext::bitmapContext(width, height, scale);
+    Ref<CGContext> c = clearedBitmap(width, height, scale);
+    // Every frame starts from the default graphics state, on a reused bitmap too.
+    CGContextSaveGState(c);
     if (Ref<NSColor> background = window->backgroundColor()) {
         CGContextSetFillColorWithColor(c, background->CGColor());
         CGContextFillRect(c, NSRect{CGPointZero, size});
     }
     if (window->styleMask() & NSWindowStyleMaskTitled) drawTitleBar(window, c);
     if (NSView* content = window->contentView()) drawView(content, c);
+    CGContextRestoreGState(c);
     return c;
 }
 

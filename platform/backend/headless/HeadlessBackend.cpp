@@ -82,7 +82,7 @@ void HeadlessBackend::presentWindow(BackendWindowId id, const BackendPixels& pix
     w.pixelWidth = pixels.width;
     w.pixelHeight = pixels.height;
     w.scale = pixels.scale;
-    w.pixels.assign(static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height), 0);
+    w.pixels.resize(static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height));
     for (int y = 0; y < pixels.height; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(pixels.argb + static_cast<std::ptrdiff_t>(y) * pixels.stride);
         std::copy(row, row + pixels.width, w.pixels.begin() + static_cast<std::ptrdiff_t>(y) * pixels.width);

@@ -1,0 +1,35 @@
+#pragma once
+
+// Comparing rendered frames with reference PNGs (golden images) and with each other, tolerantly:
+// glyph edges may come out a little differently on another machine's font rasteriser, so two
+// images agree when each channel of a pixel is within a tolerance, or when only a small share of
+// the pixels is not. On a mismatch the actual image and a diff (differing pixels red over a faded
+// copy) are written to golden-output/ in the build tree and the failure names them.
+//
+// With ZR_UPDATE_GOLDEN=1 in the environment a golden comparison writes the actual image as the
+// new reference instead (and passes); review the PNGs before committing them.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/graphics/CGImage.h"
+
+namespace golden {
+
+struct Tolerance {
+    int channel = 48;              // largest difference of one channel, 0…255, that still agrees
+    double differingShare = 0.01;  // share of pixels that may differ by more
+};
+
+// The PNG file at `path` as an image; nil when it cannot be read.
+Ref<CGImage> readPNG(const std::string& path);
+
+// `actual` against tests/tools/ui-gallery/golden/<name>.png.
+::testing::AssertionResult matchesGolden(const CGImage* actual, const std::string& name, Tolerance tolerance = {});
+
+// Two renderings of the same thing; `name` names the files written on a mismatch.
+::testing::AssertionResult imagesAgree(const CGImage* expected, const CGImage* actual, const std::string& name,
+                                       Tolerance tolerance = {});
+
+}  // namespace golden

@@ -1,0 +1,9 @@
+#include "tools/ui-gallery/GallerySheetController.h"
+
+#include "platform/ui/NSWindow.h"
+
+void GallerySheetController::doneImpl(NSObject*) {
+    NSWindow* sheet = view()->window();
+    if (!sheet) return;
+    if (Ref<NSWindow> parent = sheet->sheetParent()) parent->endSheet(sheet, NSModalResponseOK);
+}

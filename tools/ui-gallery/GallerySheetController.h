@@ -1,0 +1,11 @@
+#pragma once
+
+// The content of the gallery's sheet: its "Done" button ends the sheet with the OK code.
+
+#include "platform/ui/NSViewController.h"
+
+class GallerySheetController : public NSViewController {
+    ZR_CLASS(GallerySheetController, NSViewController)
+public:
+    ZR_METHOD(void, done, "done:", NSObject*)
+};
