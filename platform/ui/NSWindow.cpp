@@ -606,6 +606,18 @@ void NSWindow::scheduleDisplay() {
     });
 }
 
+void NSWindow::scheduleAnimationFrame() {
+    if (animationFrameScheduled_) return;
+    animationFrameScheduled_ = true;
+    Weak<NSWindow> weakSelf(this);
+    DispatchQueue::main()->asyncAfter(DispatchTime::now() + animationFrameInterval, [weakSelf] {
+        if (Ref<NSWindow> window = weakSelf.lock()) {
+            window->animationFrameScheduled_ = false;
+            window->setViewsNeedDisplay(true);
+        }
+    });
+}
+
 void NSWindow::displayIfNeeded() {
     if (viewsNeedDisplay_) display();
 }
@@ -621,7 +633,11 @@ void NSWindow::display() {
 void NSWindow::renderAndPresent() {
     Ref<NSScreen> onScreen = screen();
     const CGFloat scale = onScreen ? onScreen->backingScaleFactor() : 1;
-    Ref<CGContext> bitmap = WindowRenderer::render(this, scale);
+    bool animating = false;
+    Ref<CGContext> bitmap = WindowRenderer::render(this, scale, &animating);
+    lastFrame_ = bitmap;
+    // Frames are asked for only while something moves: an idle window sleeps.
+    if (animating) scheduleAnimationFrame();
     if (!bitmap) return;
     Ref<CGImage> image = CGBitmapContextCreateImage(bitmap);
     BackendPixels pixels;
