@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/quartz/CABasicAnimation.h"
+#include "platform/quartz/CATransaction.h"
 
 const NSString kCAGravityCenter("center");
 const NSString kCAGravityTop("top");
@@ -48,9 +49,10 @@ template <class Store>
 void CALayer::changeAnimatable(const char* keyPath, Store store) {
     const CALayerKeyPath path = *CALayerValues::keyPathNamed(keyPath);
     // A layer never drawn has shown nothing to animate from.
-    const Ref<NSObject> shown = rendered_ ? presentationValues().value(path) : nullptr;
+    const bool animates = rendered_ && !CATransaction::disableActions();
+    const Ref<NSObject> shown = animates ? presentationValues().value(path) : nullptr;
     store();
-    if (rendered_ && !sameValue(shown, modelValues().value(path))) {
+    if (animates && !sameValue(shown, modelValues().value(path))) {
         Ref<CAAnimation> action = actionForKey(keyPath);
         if (action && action->isMemberOfClass(CABasicAnimation::staticClass())) {
             auto* basic = static_cast<CABasicAnimation*>(action.get());
@@ -69,6 +71,7 @@ Ref<CAAnimation> CALayer::actionForKeyImpl(const NSString& key) {
         return Ref<CAAnimation>(static_cast<CAAnimation*>(action.get()));
     }
     auto animation = CABasicAnimation::animationWithKeyPath(key);
+    animation->setDuration(CATransaction::animationDuration());
     animation->setTimingFunction(CAMediaTimingFunction::functionWithName(kCAMediaTimingFunctionDefault));
     return animation;
 }

@@ -16,7 +16,8 @@
 // the layer is drawn or its presentation values are read; they never change the model values.
 // A change of an animatable value (see CALayerValues) of a layer that has been drawn animates
 // implicitly for 0.25 s from what was shown, unless the layer's delegate answers
-// actionForLayer:forKey: (a view does so for its backing layer, with nil: no animation).
+// actionForLayer:forKey: (a view does so for its backing layer, with nil: no animation) or a
+// CATransaction disables actions.
 //
 // Changes: any change of a value, of the tree or of the animations is reported to the change
 // handler of the layer and of each superlayer (and of the layer a mask masks); the view a layer

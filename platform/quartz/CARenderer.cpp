@@ -55,8 +55,9 @@ public:
     bool animating() const { return animating_; }
 
     void drawLayer(CALayer* layer, const CALayerValues& shown, const CARenderer::OwnerDrawing& owner) {
-        if (layer->isHidden() || shown.opacity <= 0) return;
+        // A layer faded out by an animation still needs the frames that bring it back.
         animating_ = animating_ || layer->hasRunningAnimations(now_);
+        if (layer->isHidden() || shown.opacity <= 0) return;
         layer->noteRendered(c_, CGContextGetCTM(c_));
         Ref<CALayer> mask = layer->mask();
         const bool group = shown.opacity < 1 || mask;

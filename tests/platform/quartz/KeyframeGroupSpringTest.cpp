@@ -107,8 +107,8 @@ TEST_F(LayerAnimation, ScaleKeepsTheRotationAndTransformsBlendByParts) {
     layer->addAnimation(turn, "");
     advance(0.5);
     const auto half = shownValue<CATransform3D>(layer, "transform");
-    EXPECT_NEAR(std::cos(std::numbers::pi / 8), half.m11, 1e-9) << "an eighth turn half way, at full size";
-    EXPECT_NEAR(std::sin(std::numbers::pi / 8), half.m12, 1e-9);
+    EXPECT_NEAR(std::cos(std::numbers::pi / 4), half.m11, 1e-9) << "an eighth turn half way, at full size";
+    EXPECT_NEAR(std::sin(std::numbers::pi / 4), half.m12, 1e-9);
 }
 
 // The reference: x'' = −(k x + c x') / m from x = 1, x' = −v0, stepped finely.

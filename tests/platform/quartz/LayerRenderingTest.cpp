@@ -1,9 +1,13 @@
+#include <cstdint>
 #include <numbers>
 
+
 #include "platform/graphics/CGMutablePath.h"
+#include "platform/quartz/CABasicAnimation.h"
 #include "platform/quartz/CAGradientLayer.h"
 #include "platform/quartz/CARenderer.h"
 #include "platform/quartz/CAShapeLayer.h"
+#include "platform/quartz/CATransaction.h"
 #include "tests/platform/quartz/QuartzTesting.h"
 
 namespace {
@@ -124,6 +128,9 @@ TEST_F(LayerRendering, TransformsTurnAboutTheAnchorPoint) {
     root->addSublayer(half);
     half->setTransform(CATransform3DMakeRotation(std::numbers::pi, 0, 0, 1));
     render();
+    // The layer has been drawn: without this, the next change would animate.
+    CATransaction::begin();
+    CATransaction::setDisableActions(true);
     EXPECT_EQ(kRed, at(15, 10)) << "half a turn about the centre puts the left half on the right";
     EXPECT_EQ(kClear, at(5, 10));
 
@@ -131,6 +138,7 @@ TEST_F(LayerRendering, TransformsTurnAboutTheAnchorPoint) {
     render();
     EXPECT_EQ(kRed, at(7, 10)) << "scaled about the centre: the left half spans 5…10";
     EXPECT_EQ(kClear, at(3, 10));
+    CATransaction::commit();
 }
 
 TEST_F(LayerRendering, DrawsAnimatedValuesNotTheModel) {

@@ -1,5 +1,6 @@
 #include "platform/graphics/NSColor.h"
 #include "platform/quartz/CABasicAnimation.h"
+#include "platform/quartz/CATransaction.h"
 #include "platform/quartz/CATransition.h"
 #include "tests/platform/quartz/QuartzTesting.h"
 #include "tests/support/HeadlessApplicationTest.h"
@@ -48,6 +49,33 @@ TEST_F(LayerWindow, AStandaloneLayerAnimatesAChangeAndABackingLayerDoesNot) {
     view->setFrame(NSMakeRect(10, 0, 90, 50));
     EXPECT_TRUE(view->layer()->animationKeys().empty()) << "the backing layer follows the view at once";
     EXPECT_EQ(55, view->layer()->position().x);
+}
+
+TEST_F(LayerWindow, ATransactionDisablesOrLengthensImplicitAnimations) {
+    auto dot = CALayer::layer();
+    dot->setFrame(CGRectMake(0, 0, 10, 10));
+    view->layer()->addSublayer(dot);
+    drain();
+
+    CATransaction::begin();
+    CATransaction::setDisableActions(true);
+    dot->setOpacity(0.5);
+    CATransaction::begin();
+    CATransaction::setAnimationDuration(1);
+    EXPECT_TRUE(CATransaction::disableActions()) << "nested transactions inherit";
+    CATransaction::commit();
+    CATransaction::commit();
+    EXPECT_TRUE(dot->animationKeys().empty());
+    EXPECT_DOUBLE_EQ(0.5, shownNumber(dot, "opacity"));
+
+    CATransaction::begin();
+    CATransaction::setAnimationDuration(1);
+    dot->setOpacity(1);
+    CATransaction::commit();
+    clock->advance(0.5);
+    EXPECT_EQ(std::vector<NSString>{"opacity"}, dot->animationKeys()) << "still running half a second later";
+    EXPECT_FALSE(CATransaction::disableActions());
+    EXPECT_DOUBLE_EQ(CAAnimation::defaultDuration, CATransaction::animationDuration());
 }
 
 TEST_F(LayerWindow, FramesComeOnlyWhileSomethingAnimates) {
