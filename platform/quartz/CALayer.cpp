@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/quartz/CABasicAnimation.h"
+#include "platform/quartz/CATransaction.h"
+
 const NSString kCAGravityCenter("center");
 const NSString kCAGravityTop("top");
 const NSString kCAGravityBottom("bottom");
@@ -29,9 +32,48 @@ CALayer::~CALayer() {
 }
 
 void CALayer::didChange() {
-    for (Ref<CALayer> l(this); l; l = l->superlayer()) {
+    for (Ref<CALayer> l(this); l;) {
         if (l->changeHandler_) l->changeHandler_();
+        Ref<CALayer> up = l->superlayer();
+        l = up ? up : l->maskedLayer_.lock();
     }
+}
+
+namespace {
+bool sameValue(const NSObject* a, const NSObject* b) {
+    return a == b || (a && b && const_cast<NSObject*>(a)->isEqual(const_cast<NSObject*>(b)));
+}
+}  // namespace
+
+template <class Store>
+void CALayer::changeAnimatable(const char* keyPath, Store store) {
+    const CALayerKeyPath path = *CALayerValues::keyPathNamed(keyPath);
+    // A layer never drawn has shown nothing to animate from.
+    const bool animates = rendered_ && !CATransaction::disableActions();
+    const Ref<NSObject> shown = animates ? presentationValues().value(path) : nullptr;
+    store();
+    if (animates && !sameValue(shown, modelValues().value(path))) {
+        Ref<CAAnimation> action = actionForKey(keyPath);
+        if (action && action->isMemberOfClass(CABasicAnimation::staticClass())) {
+            auto* basic = static_cast<CABasicAnimation*>(action.get());
+            if (!basic->fromValue() && !basic->toValue() && !basic->byValue()) basic->setFromValue(shown);
+        }
+        if (action) addAnimation(action, keyPath);
+    }
+    didChange();
+}
+
+Ref<CAAnimation> CALayer::actionForKeyImpl(const NSString& key) {
+    static const SEL delegateAction = sel_registerName("actionForLayer:forKey:");
+    if (Ref<NSObject> owner = delegate(); owner && owner->respondsToSelector(delegateAction)) {
+        Ref<NSObject> action = objc::send<Ref<NSObject>>(owner.get(), delegateAction, static_cast<CALayer*>(this), key);
+        if (!action || !action->isKindOfClass(CAAnimation::staticClass())) return nullptr;
+        return Ref<CAAnimation>(static_cast<CAAnimation*>(action.get()));
+    }
+    auto animation = CABasicAnimation::animationWithKeyPath(key);
+    animation->setDuration(CATransaction::animationDuration());
+    animation->setTimingFunction(CAMediaTimingFunction::functionWithName(kCAMediaTimingFunctionDefault));
+    return animation;
 }
 
 CGRect CALayer::frameImpl() {
@@ -49,20 +91,22 @@ void CALayer::setFrameImpl(CGRect frame) {
 }
 
 void CALayer::setBoundsImpl(const CGRect& bounds) {
-    const bool resized = bounds.size != _bounds.size;
-    _bounds = bounds;
-    if (resized && _needsDisplayOnBoundsChange) needsDisplay_ = true;
-    didChange();
+    changeAnimatable("bounds", [&] {
+        if (bounds.size != _bounds.size && _needsDisplayOnBoundsChange) needsDisplay_ = true;
+        _bounds = bounds;
+    });
 }
 
 void CALayer::setPositionImpl(const CGPoint& position) {
-    _position = position;
-    didChange();
+    changeAnimatable("position", [&] { _position = position; });
 }
 
 void CALayer::setAnchorPointImpl(const CGPoint& anchorPoint) {
-    _anchorPoint = anchorPoint;
-    didChange();
+    changeAnimatable("anchorPoint", [&] { _anchorPoint = anchorPoint; });
+}
+
+void CALayer::setTransformImpl(const CATransform3D& transform) {
+    changeAnimatable("transform", [&] { _transform = transform; });
 }
 
 bool CALayer::isGeometryFlippedImpl() { return geometryFlipped_; }
@@ -73,28 +117,23 @@ void CALayer::setGeometryFlippedImpl(bool flipped) {
 }
 
 void CALayer::setBackgroundColorImpl(CGColor* color) {
-    _backgroundColor = color;
-    didChange();
+    changeAnimatable("backgroundColor", [&] { _backgroundColor = color; });
 }
 
 void CALayer::setCornerRadiusImpl(CGFloat radius) {
-    _cornerRadius = radius;
-    didChange();
+    changeAnimatable("cornerRadius", [&] { _cornerRadius = radius; });
 }
 
 void CALayer::setBorderWidthImpl(CGFloat width) {
-    _borderWidth = width;
-    didChange();
+    changeAnimatable("borderWidth", [&] { _borderWidth = width; });
 }
 
 void CALayer::setBorderColorImpl(CGColor* color) {
-    _borderColor = color;
-    didChange();
+    changeAnimatable("borderColor", [&] { _borderColor = color; });
 }
 
 void CALayer::setOpacityImpl(float opacity) {
-    _opacity = opacity;
-    didChange();
+    changeAnimatable("opacity", [&] { _opacity = opacity; });
 }
 
 bool CALayer::isHiddenImpl() { return hidden_; }
@@ -110,8 +149,7 @@ void CALayer::setMasksToBoundsImpl(bool masks) {
 }
 
 void CALayer::setContentsImpl(NSObject* contents) {
-    _contents = contents;
-    didChange();
+    changeAnimatable("contents", [&] { _contents = contents; });
 }
 
 void CALayer::setContentsGravityImpl(const NSString& gravity) {
@@ -148,4 +186,118 @@ void CALayer::removeFromSuperlayer() {
 void CALayer::setNeedsDisplayImpl() {
     needsDisplay_ = true;
     didChange();
+}
+
+void CALayer::setMaskImpl(CALayer* mask) {
+    if (mask == this) return;
+    if (_mask) _mask->maskedLayer_ = nullptr;
+    _mask = mask;
+    if (mask) mask->maskedLayer_ = this;
+    didChange();
+}
+
+void CALayer::drawInContextImpl(CGContext*) {}
+
+// ---- animations -----------------------------------------------------------------------------
+
+void CALayer::addAnimationImpl(CAAnimation* animation, const NSString& key) {
+    if (!animation) return;
+    Ref<CAAnimation> added = animation->animationCopy();
+    if (added->beginTime() == 0) added->setBeginTime(CACurrentMediaTime());
+    NSString slot = key;
+    if (added->isKindOfClass(CATransition::staticClass())) {
+        if (slot.isEmpty()) slot = kCATransition;
+        if (Ref<CGContext> frame = renderedFrame_.lock()) {
+            static_cast<CATransition*>(added.get())->captureOldRendering(frame, renderedBoundsToPixels_, _bounds);
+        }
+    }
+    if (!slot.isEmpty()) std::erase_if(animations_, [&](const auto& entry) { return entry.first == slot; });
+    animations_.emplace_back(slot, added);
+    didChange();
+}
+
+Ref<CAAnimation> CALayer::animationForKeyImpl(const NSString& key) {
+    if (key.isEmpty()) return nullptr;
+    removeFinishedAnimations(CACurrentMediaTime());
+    for (const auto& [slot, animation] : animations_) {
+        if (slot == key) return animation;
+    }
+    return nullptr;
+}
+
+void CALayer::removeAnimationForKeyImpl(const NSString& key) {
+    if (key.isEmpty()) return;
+    if (std::erase_if(animations_, [&](const auto& entry) { return entry.first == key; }) > 0) didChange();
+}
+
+void CALayer::removeAllAnimationsImpl() {
+    if (animations_.empty()) return;
+    animations_.clear();
+    didChange();
+}
+
+std::vector<NSString> CALayer::animationKeys() {
+    removeFinishedAnimations(CACurrentMediaTime());
+    std::vector<NSString> keys;
+    for (const auto& entry : animations_) {
+        if (!entry.first.isEmpty()) keys.push_back(entry.first);
+    }
+    return keys;
+}
+
+void CALayer::removeFinishedAnimations(double mediaTime) {
+    std::erase_if(animations_, [mediaTime](const auto& entry) {
+        return entry.second->isRemovedOnCompletion() && entry.second->isFinishedAt(mediaTime);
+    });
+}
+
+// ---- what is shown --------------------------------------------------------------------------
+
+CALayerValues CALayer::modelValues() const {
+    CALayerValues v;
+    v.position = _position;
+    v.bounds = _bounds;
+    v.anchorPoint = _anchorPoint;
+    v.opacity = _opacity;
+    v.transform = _transform;
+    v.contents = _contents;
+    v.cornerRadius = _cornerRadius;
+    v.borderWidth = _borderWidth;
+    v.backgroundColor = _backgroundColor;
+    v.borderColor = _borderColor;
+    return v;
+}
+
+CALayerValues CALayer::presentationValues(double mediaTime) {
+    removeFinishedAnimations(mediaTime);
+    const CALayerValues model = modelValues();
+    CALayerValues shown = model;
+    // A copy of the list: an animation's evaluation never changes it, but keep the references.
+    for (const auto& entry : std::vector(animations_)) entry.second->apply(shown, model, mediaTime, 0);
+    return shown;
+}
+
+Ref<NSObject> CALayer::presentationValueForKeyPath(const NSString& keyPath) {
+    const auto path = CALayerValues::keyPathNamed(keyPath);
+    return path ? presentationValues().value(*path) : nullptr;
+}
+
+bool CALayer::hasRunningAnimations(double mediaTime) {
+    return std::any_of(animations_.begin(), animations_.end(),
+                       [mediaTime](const auto& entry) { return !entry.second->isFinishedAt(mediaTime); });
+}
+
+std::pair<Ref<CATransition>, double> CALayer::transitionAt(double mediaTime) {
+    for (auto it = animations_.rbegin(); it != animations_.rend(); ++it) {
+        if (!it->second->isKindOfClass(CATransition::staticClass())) continue;
+        const CAAnimationTime at = it->second->timeAt(mediaTime);
+        if (at.applies) return {Ref<CATransition>(static_cast<CATransition*>(it->second.get())), at.time / at.duration};
+    }
+    return {nullptr, 0};
+}
+
+void CALayer::noteRendered(CGContext* frame, const CGAffineTransform& boundsToPixels) {
+    rendered_ = true;
+    renderedFrame_ = frame;
+    renderedBoundsToPixels_ = boundsToPixels;
 }

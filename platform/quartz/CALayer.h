@@ -9,15 +9,32 @@
 // the superlayer, `anchorPoint` is in unit coordinates of the bounds (0.5, 0.5: the centre), and
 // `frame` is derived from the three.
 //
-// Changes: any change of a value or of the tree is reported to the change handler of the layer
-// and of each superlayer; the view a layer backs uses this to have its window redrawn.
+// `transform` applies about the anchor point; `mask` is a layer, placed in this layer's bounds
+// coordinates, whose alpha masks this layer and everything in it.
+//
+// Animations: added animations (copies of them) run on the media clock and are evaluated when
+// the layer is drawn or its presentation values are read; they never change the model values.
+// A change of an animatable value (see CALayerValues) of a layer that has been drawn animates
+// implicitly for 0.25 s from what was shown, unless the layer's delegate answers
+// actionForLayer:forKey: (a view does so for its backing layer, with nil: no animation) or a
+// CATransaction disables actions.
+//
+// Changes: any change of a value, of the tree or of the animations is reported to the change
+// handler of the layer and of each superlayer (and of the layer a mask masks); the view a layer
+// backs uses this to have its window redrawn.
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/NSString.h"
 #include "platform/graphics/CGColor.h"
+#include "platform/graphics/CGContext.h"
 #include "platform/graphics/CGGeometry.h"
+#include "platform/quartz/CAAnimation.h"
+#include "platform/quartz/CALayerValues.h"
+#include "platform/quartz/CATransform3D.h"
+#include "platform/quartz/CATransition.h"
 #include "platform/runtime/NSObject.h"
 
 // Values of contentsGravity.
@@ -47,6 +64,7 @@ public:
     ZR_PROPERTY_CUSTOM_SETTER(CGRect, bounds, setBounds)
     ZR_PROPERTY_CUSTOM_SETTER(CGPoint, position, setPosition)
     ZR_PROPERTY_CUSTOM_SETTER(CGPoint, anchorPoint, setAnchorPoint)
+    ZR_PROPERTY_CUSTOM_SETTER(CATransform3D, transform, setTransform)
     ZR_METHOD(bool, isGeometryFlipped, "isGeometryFlipped")
     ZR_METHOD(void, setGeometryFlipped, "setGeometryFlipped:", bool)
 
@@ -66,6 +84,8 @@ public:
     ZR_PROPERTY_CUSTOM_SETTER(NSString, contentsGravity, setContentsGravity)
     ZR_PROPERTY_CUSTOM_SETTER(CGFloat, contentsScale, setContentsScale)
     ZR_PROPERTY(bool, needsDisplayOnBoundsChange, setNeedsDisplayOnBoundsChange)
+    // A layer whose alpha masks this one; it belongs to no superlayer.
+    ZR_PROPERTY_CUSTOM_SETTER(Ref<CALayer>, mask, setMask)
     // The object that draws the layer's content: the view for a layer that backs one. Weak.
     ZR_PROPERTY(Weak<NSObject>, delegate, setDelegate)
 
@@ -75,6 +95,44 @@ public:
     void addSublayer(CALayer* layer);
     void insertSublayer(CALayer* layer, std::size_t index);
     void removeFromSuperlayer();
+
+    // ---- animations ----
+    // Adds a copy of `animation` under `key` (empty: no key; a transition then goes under
+    // kCATransition), replacing the animation under that key. A begin time of 0 becomes now.
+    ZR_METHOD(void, addAnimation, "addAnimation:forKey:", CAAnimation*, const NSString&)
+    // The layer's copy under the key; nil when there is none or it has been removed on completion.
+    ZR_METHOD(Ref<CAAnimation>, animationForKey, "animationForKey:", const NSString&)
+    ZR_METHOD(void, removeAnimationForKey, "removeAnimationForKey:", const NSString&)
+    ZR_METHOD(void, removeAllAnimations, "removeAllAnimations")
+    // The keys of the animations added with one, in the order added.
+    std::vector<NSString> animationKeys();
+    // The action run when the animatable value `key` changes: the delegate's answer to
+    // actionForLayer:forKey: when it has that method, else a basic animation of the key path.
+    ZR_METHOD(Ref<CAAnimation>, actionForKey, "actionForKey:", const NSString&)
+
+    // ---- what is shown ----
+    CALayerValues modelValues() const;
+    // The model values with the animations applied at `mediaTime` (CACurrentMediaTime()).
+    // Animations that are removed on completion and have finished by then are dropped.
+    CALayerValues presentationValues(double mediaTime);
+    CALayerValues presentationValues() { return presentationValues(CACurrentMediaTime()); }
+    // The shown value of an animatable key path now; nil for a path that is not animatable.
+    Ref<NSObject> presentationValueForKeyPath(const NSString& keyPath);
+    // Whether an animation is running or waiting for its begin time (frames are needed).
+    bool hasRunningAnimations(double mediaTime);
+    // The transition shown at `mediaTime` and how far it is (0…1); nil when none is.
+    std::pair<Ref<CATransition>, double> transitionAt(double mediaTime);
+
+    // The renderer's note that the layer was drawn into `frame` with `boundsToPixels` mapping
+    // its bounds: the old rendering of a transition added later, and where implicit animations
+    // start from.
+    void noteRendered(CGContext* frame, const CGAffineTransform& boundsToPixels);
+    bool hasBeenRendered() const { return rendered_; }
+
+    // ---- drawing ----
+    // Draws the layer's own content (after its contents image, before its sublayers) in its
+    // bounds coordinates. CALayer's draws nothing; shape and gradient layers draw theirs.
+    ZR_METHOD(void, drawInContext, "drawInContext:", CGContext*)
 
     // ---- redrawing ----
     ZR_METHOD(void, setNeedsDisplay, "setNeedsDisplay")
@@ -89,10 +147,20 @@ protected:
     void didChange();
 
 private:
+    // Runs `store`, which changes the model value at `keyPath`, and adds the implicit animation.
+    template <class Store>
+    void changeAnimatable(const char* keyPath, Store store);
+    void removeFinishedAnimations(double mediaTime);
+
     bool geometryFlipped_ = false;
     bool hidden_ = false;
     bool needsDisplay_ = false;
     std::vector<Ref<CALayer>> sublayers_;
     Weak<CALayer> superlayer_;
+    Weak<CALayer> maskedLayer_;
     std::function<void()> changeHandler_;
+    std::vector<std::pair<NSString, Ref<CAAnimation>>> animations_;
+    bool rendered_ = false;
+    Weak<CGContext> renderedFrame_;
+    CGAffineTransform renderedBoundsToPixels_;
 };

@@ -24,92 +24,186 @@ void addRoundedRect(CGContext* c, CGRect r, CGFloat radius) {
 
 bool visibleColor(const CGColor* color) { return color && color->alpha() > 0; }
 
-// Moves from the superlayer's bounds coordinates into the sublayer's.
-void enterSublayer(CGContext* c, CALayer* sub) {
-    const CGRect b = sub->bounds();
-    const CGPoint p = sub->position();
-    const CGPoint a = sub->anchorPoint();
-    CGContextTranslateCTM(c, p.x - a.x * b.size.width - b.origin.x, p.y - a.y * b.size.height - b.origin.y);
+
+// Moves from the superlayer's bounds coordinates into the layer's, by the shown geometry: the
+// anchor point goes to the position, the transform turns and scales about it.
+void enterLayer(CGContext* c, const CALayerValues& shown) {
+    const CGRect b = shown.bounds;
+    CGContextTranslateCTM(c, shown.position.x, shown.position.y);
+    if (!CATransform3DIsIdentity(shown.transform)) {
+        CGContextConcatCTM(c, CATransform3DGetAffineTransform(shown.transform));
+    }
+    CGContextTranslateCTM(c, -shown.anchorPoint.x * b.size.width - b.origin.x,
+                          -shown.anchorPoint.y * b.size.height - b.origin.y);
 }
 
-void drawContents(CALayer* layer, CGContext* c) {
-    Ref<NSObject> contents = layer->contents();
+void drawContents(const CALayerValues& shown, CALayer* layer, CGContext* c) {
+    const NSObject* contents = shown.contents.get();
     if (!contents || !contents->isKindOfClass(CGImage::staticClass())) return;
-    auto* image = static_cast<CGImage*>(contents.get());
+    const auto* image = static_cast<const CGImage*>(contents);
     if (image->width() == 0 || image->height() == 0) return;
     const CGFloat scale = layer->contentsScale() > 0 ? layer->contentsScale() : 1;
     const CGSize size = CGSizeMake(static_cast<CGFloat>(image->width()) / scale, static_cast<CGFloat>(image->height()) / scale);
-    CGContextDrawImage(c, CARenderer::contentsRect(size, layer->bounds(), layer->contentsGravity()), image);
+    CGContextDrawImage(c, CARenderer::contentsRect(size, shown.bounds, layer->contentsGravity()), image);
 }
 
-void drawLayer(CALayer* layer, CGContext* c, const CARenderer::OwnerDrawing& owner) {
-    if (layer->isHidden() || layer->opacity() <= 0) return;
-    auto* cr = static_cast<cairo_t*>(c->cairoContext());
-    const CGRect bounds = layer->bounds();
-    const CGFloat radius = layer->cornerRadius();
-    const bool group = layer->opacity() < 1;
+// One pass over a layer tree at one media time.
+class TreeRenderer {
+public:
+    TreeRenderer(CGContext* c, double mediaTime) : c_(c), cr_(static_cast<cairo_t*>(c->cairoContext())), now_(mediaTime) {}
 
-    CGContextSaveGState(c);
-    if (group) cairo_push_group(cr);
+    bool animating() const { return animating_; }
 
-    if (Ref<CGColor> background = layer->backgroundColor(); visibleColor(background)) {
-        CGContextSetFillColorWithColor(c, background);
-        CGContextBeginPath(c);
-        addRoundedRect(c, bounds, radius);
-        CGContextFillPath(c);
-    }
+    void drawLayer(CALayer* layer, const CALayerValues& shown, const CARenderer::OwnerDrawing& owner) {
+        // A layer faded out by an animation still needs the frames that bring it back.
+        animating_ = animating_ || layer->hasRunningAnimations(now_);
+        if (layer->isHidden() || shown.opacity <= 0) return;
+        layer->noteRendered(c_, CGContextGetCTM(c_));
+        Ref<CALayer> mask = layer->mask();
+        const bool group = shown.opacity < 1 || mask;
 
-    CGContextSaveGState(c);
-    if (layer->masksToBounds()) {
-        CGContextBeginPath(c);
-        addRoundedRect(c, bounds, radius);
-        CGContextClip(c);
-    }
-    drawContents(layer, c);
-    if (owner.content) owner.content();
-    if (layer->isGeometryFlipped()) {
-        CGContextTranslateCTM(c, 0, 2 * bounds.origin.y + bounds.size.height);
-        CGContextScaleCTM(c, 1, -1);
-    }
-    for (const auto& sub : std::vector(layer->sublayers())) {
-        CGContextSaveGState(c);
-        enterSublayer(c, sub);
-        drawLayer(sub, c, {});
-        CGContextRestoreGState(c);
-    }
-    CGContextRestoreGState(c);
-    if (owner.overlay) {
-        CGContextSaveGState(c);
-        if (layer->masksToBounds()) {
-            CGContextBeginPath(c);
-            addRoundedRect(c, bounds, radius);
-            CGContextClip(c);
+        CGContextSaveGState(c_);
+        if (group) cairo_push_group(cr_);
+        if (auto [transition, progress] = layer->transitionAt(now_); transition) {
+            drawTransition(layer, shown, owner, transition, progress);
+        } else {
+            drawContent(layer, shown, owner);
         }
-        owner.overlay();
-        CGContextRestoreGState(c);
+        if (group) {
+            cairo_pattern_t* content = cairo_pop_group(cr_);
+            if (mask) {
+                cairo_pattern_t* alpha = renderMask(mask);
+                if (shown.opacity < 1) cairo_push_group(cr_);
+                cairo_set_source(cr_, content);
+                cairo_mask(cr_, alpha);
+                if (shown.opacity < 1) {
+                    cairo_pop_group_to_source(cr_);
+                    cairo_paint_with_alpha(cr_, shown.opacity);
+                }
+                cairo_pattern_destroy(alpha);
+            } else {
+                cairo_set_source(cr_, content);
+                cairo_paint_with_alpha(cr_, shown.opacity);
+            }
+            cairo_pattern_destroy(content);
+        }
+        CGContextRestoreGState(c_);
     }
 
-    // The border lies inside the bounds: the rounded bounds less the same shape inset by its width.
-    const CGFloat width = std::min(layer->borderWidth(), std::min(bounds.size.width, bounds.size.height) / 2);
-    if (Ref<CGColor> border = layer->borderColor(); width > 0 && visibleColor(border)) {
-        CGContextSetFillColorWithColor(c, border);
-        CGContextBeginPath(c);
-        addRoundedRect(c, bounds, radius);
-        addRoundedRect(c, CGRectInset(bounds, width, width), std::max<CGFloat>(0, radius - width));
-        CGContextEOFillPath(c);
+private:
+    // The mask layer drawn alone, in this layer's bounds coordinates; its alpha is the mask.
+    cairo_pattern_t* renderMask(CALayer* mask) {
+        cairo_push_group(cr_);
+        CGContextSaveGState(c_);
+        const CALayerValues shown = mask->presentationValues(now_);
+        enterLayer(c_, shown);
+        drawLayer(mask, shown, {});
+        CGContextRestoreGState(c_);
+        return cairo_pop_group(cr_);
     }
 
-    if (group) {
-        cairo_pop_group_to_source(cr);
-        cairo_paint_with_alpha(cr, layer->opacity());
+    // The old rendering and the current one, placed by the transition, inside the bounds.
+    void drawTransition(CALayer* layer, const CALayerValues& shown, const CARenderer::OwnerDrawing& owner,
+                        CATransition* transition, double progress) {
+        const CGRect b = shown.bounds;
+        const CATransition::Placement place = transition->placementAt(progress, b.size);
+        CGContextSaveGState(c_);
+        CGContextClipToRect(c_, b);
+        auto drawOld = [&] {
+            CGImage* old = transition->oldRendering();
+            if (!old || place.oldOpacity <= 0) return;
+            CGContextSaveGState(c_);
+            CGContextSetAlpha(c_, place.oldOpacity);
+            CGContextDrawImage(c_, CGRectOffset(b, place.oldOffset.x, place.oldOffset.y), old);
+            CGContextRestoreGState(c_);
+        };
+        if (!place.oldOnTop) drawOld();
+        CGContextSaveGState(c_);
+        CGContextTranslateCTM(c_, place.newOffset.x, place.newOffset.y);
+        if (place.newOpacity < 1) cairo_push_group(cr_);
+        drawContent(layer, shown, owner);
+        if (place.newOpacity < 1) {
+            cairo_pop_group_to_source(cr_);
+            cairo_paint_with_alpha(cr_, place.newOpacity);
+        }
+        CGContextRestoreGState(c_);
+        if (place.oldOnTop) drawOld();
+        CGContextRestoreGState(c_);
     }
-    CGContextRestoreGState(c);
-}
+
+    void drawContent(CALayer* layer, const CALayerValues& shown, const CARenderer::OwnerDrawing& owner) {
+        const CGRect bounds = shown.bounds;
+        const CGFloat radius = shown.cornerRadius;
+        if (visibleColor(shown.backgroundColor)) {
+            CGContextSetFillColorWithColor(c_, shown.backgroundColor);
+            CGContextBeginPath(c_);
+            addRoundedRect(c_, bounds, radius);
+            CGContextFillPath(c_);
+        }
+
+        CGContextSaveGState(c_);
+        if (layer->masksToBounds()) clipToRoundedBounds(bounds, radius);
+        drawContents(shown, layer, c_);
+        layer->drawInContext(c_);
+        if (owner.content) owner.content();
+        if (layer->isGeometryFlipped()) {
+            CGContextTranslateCTM(c_, 0, 2 * bounds.origin.y + bounds.size.height);
+            CGContextScaleCTM(c_, 1, -1);
+        }
+        for (const auto& sub : std::vector(layer->sublayers())) {
+            const CALayerValues subShown = sub->presentationValues(now_);
+            CGContextSaveGState(c_);
+            enterLayer(c_, subShown);
+            drawLayer(sub, subShown, {});
+            CGContextRestoreGState(c_);
+        }
+        CGContextRestoreGState(c_);
+        if (owner.overlay) {
+            CGContextSaveGState(c_);
+            if (layer->masksToBounds()) clipToRoundedBounds(bounds, radius);
+            owner.overlay();
+            CGContextRestoreGState(c_);
+        }
+
+        // The border lies inside the bounds: the rounded bounds less the same shape inset by its width.
+        const CGFloat width = std::min(shown.borderWidth, std::min(bounds.size.width, bounds.size.height) / 2);
+        if (width > 0 && visibleColor(shown.borderColor)) {
+            CGContextSetFillColorWithColor(c_, shown.borderColor);
+            CGContextBeginPath(c_);
+            addRoundedRect(c_, bounds, radius);
+            addRoundedRect(c_, CGRectInset(bounds, width, width), std::max<CGFloat>(0, radius - width));
+            CGContextEOFillPath(c_);
+        }
+    }
+
+    void clipToRoundedBounds(CGRect bounds, CGFloat radius) {
+        CGContextBeginPath(c_);
+        addRoundedRect(c_, bounds, radius);
+        CGContextClip(c_);
+    }
+
+    CGContext* c_;
+    cairo_t* cr_;
+    double now_;
+    bool animating_ = false;
+};
 
 }  // namespace
 
-void CARenderer::render(CALayer* layer, CGContext* context, const OwnerDrawing& owner) {
-    if (layer && context) drawLayer(layer, context, owner);
+bool CARenderer::render(CALayer* layer, CGContext* context, const OwnerDrawing& owner) {
+    if (!layer || !context) return false;
+    TreeRenderer renderer(context, CACurrentMediaTime());
+    const CALayerValues model = layer->modelValues();
+    const CALayerValues shown = layer->presentationValues();
+    CGContextSaveGState(context);
+    // The caller placed the model bounds; from there to the superlayer's space, then in by the
+    // shown geometry, so that an animated position or transform moves the layer.
+    CGContextTranslateCTM(context, -(model.position.x - model.anchorPoint.x * model.bounds.size.width - model.bounds.origin.x),
+                          -(model.position.y - model.anchorPoint.y * model.bounds.size.height - model.bounds.origin.y));
+    enterLayer(context, shown);
+    renderer.drawLayer(layer, shown, owner);
+    CGContextRestoreGState(context);
+    return renderer.animating();
 }
 
 CGRect CARenderer::contentsRect(CGSize size, CGRect b, const NSString& gravity) {

@@ -2,17 +2,20 @@
 
 // Draws a layer tree into a drawing context: the one place where layers become pixels.
 //
-// A layer is drawn in its own bounds coordinates (the caller's transform must map them): its
-// background (rounded by the corner radius), its contents image placed by the gravity, the
-// content of the view it backs, its sublayers, and its border on top, inside the bounds. Opacity
-// below 1 applies to the layer and everything in it as one group; masksToBounds clips the
-// contents, the view's content and the sublayers to the rounded bounds. Hidden layers and
-// layers of no opacity draw nothing.
+// Layers are drawn as shown at the time of drawing (their presentation values, see CALayer), each
+// in its own bounds coordinates: its background (rounded by the corner radius), its contents
+// image placed by the gravity, its own drawing (drawInContext:: shape, gradient), the content of
+// the view it backs, its sublayers (placed by position, anchor point and transform), and its
+// border on top, inside the bounds. Opacity below 1 applies to the layer and everything in it as
+// one group, and so does its mask; masksToBounds clips the contents, the view's content and the
+// sublayers to the rounded bounds. A running transition draws the old and the new rendering in
+// the bounds. Hidden layers and layers of no opacity draw nothing.
 
 #include <functional>
 
 #include "platform/graphics/CGContext.h"
 #include "platform/quartz/CALayer.h"
+#include "platform/quartz/CATransition.h"
 
 class PLATFORM_API CARenderer {
 public:
@@ -24,7 +27,10 @@ public:
         std::function<void()> overlay;
     };
 
-    static void render(CALayer* layer, CGContext* context, const OwnerDrawing& owner = {});
+    // Draws the tree of `layer`, whose model bounds coordinates the context's transform maps: an
+    // animated position, bounds or transform moves it from there. Answers whether an animation
+    // in the tree is running or waiting to begin, so that the caller asks for another frame.
+    static bool render(CALayer* layer, CGContext* context, const OwnerDrawing& owner = {});
 
     // Where contents of the given size in points go in `bounds`, by the gravity (y up: "top" is
     // the bounds' maximum y).

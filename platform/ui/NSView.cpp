@@ -335,6 +335,8 @@ void NSView::setWantsLayerImpl(bool wants) {
 
 Ref<CALayer> NSView::makeBackingLayerImpl() { return CALayer::layer(); }
 
+Ref<NSObject> NSView::actionForLayerImpl(CALayer*, const NSString&) { return nullptr; }
+
 void NSView::noteLayerChanged() {
     if (auto w = window()) w->setViewsNeedDisplay(true);
 }

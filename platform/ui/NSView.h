@@ -140,6 +140,9 @@ public:
     CALayer* layer() const { return layer_.get(); }
     // Makes the layer that backs the view when it becomes layer-backed.
     ZR_METHOD(Ref<CALayer>, makeBackingLayer, "makeBackingLayer")
+    // The backing layer's implicit animation for a change of `key`: none (nil), so a layer-backed
+    // view moves, resizes and changes at once.
+    ZR_METHOD(Ref<NSObject>, actionForLayer, "actionForLayer:forKey:", CALayer*, const NSString&)
 
     // ---- events ----
     // The deepest visible view under `point` (in the superview's coordinates), last subviews first;

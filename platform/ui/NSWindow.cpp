@@ -607,6 +607,18 @@ void NSWindow::scheduleDisplay() {
     });
 }
 
+void NSWindow::scheduleAnimationFrame() {
+    if (animationFrameScheduled_) return;
+    animationFrameScheduled_ = true;
+    Weak<NSWindow> weakSelf(this);
+    DispatchQueue::main()->asyncAfter(DispatchTime::now() + animationFrameInterval, [weakSelf] {
+        if (Ref<NSWindow> window = weakSelf.lock()) {
+            window->animationFrameScheduled_ = false;
+            window->setViewsNeedDisplay(true);
+        }
+    });
+}
+
 void NSWindow::displayIfNeeded() {
     if (viewsNeedDisplay_) display();
 }
@@ -622,7 +634,11 @@ void NSWindow::display() {
 void NSWindow::renderAndPresent() {
     Ref<NSScreen> onScreen = screen();
     const CGFloat scale = onScreen ? onScreen->backingScaleFactor() : 1;
-    Ref<CGContext> bitmap = WindowRenderer::render(this, scale);
+    bool animating = false;
+    Ref<CGContext> bitmap = WindowRenderer::render(this, scale, &animating);
+    lastFrame_ = bitmap;
+    // Frames are asked for only while something moves: an idle window sleeps.
+    if (animating) scheduleAnimationFrame();
     if (!bitmap) return;
     // The backend reads the bitmap in place: a frame is megabytes, and copying it cost more than
     // drawing it.

@@ -29,6 +29,7 @@
 
 #include "platform/dispatch/DispatchTime.h"
 #include "platform/foundation/NSString.h"
+#include "platform/graphics/CGContext.h"
 #include "platform/graphics/CGGeometry.h"
 #include "platform/graphics/NSColor.h"
 #include "platform/ui/NSResponder.h"
@@ -79,6 +80,8 @@ class PLATFORM_API NSWindow : public NSResponder {
     ZR_CLASS(NSWindow, NSResponder)
 public:
     static constexpr CGFloat titleBarHeight = 28;
+    // Seconds between the frames of running layer animations.
+    static constexpr double animationFrameInterval = 1.0 / 60;
 
     // A titled, closable, miniaturizable window with an empty content rectangle.
     NSWindow();
@@ -241,6 +244,8 @@ private:
     void createHostWindow();
     NSRect hostFrame() const;
     void scheduleDisplay();
+    // Draws the next frame of running layer animations one frame interval from now.
+    void scheduleAnimationFrame();
     void renderAndPresent();
     void updatePendingTrackingAreas();
     void routeMouseDown(NSEvent* event);
@@ -271,6 +276,9 @@ private:
     Weak<NSWindow> sheetParent_;
     bool viewsNeedDisplay_ = false;
     bool displayScheduled_ = false;
+    bool animationFrameScheduled_ = false;
+    // The last frame drawn: a transition added to a layer keeps the layer's part of it.
+    Ref<CGContext> lastFrame_;
     std::vector<Weak<NSView>> trackingUpdates_;
     Ref<NSView> mouseDownView_;
     NSPoint mouseLocation_;

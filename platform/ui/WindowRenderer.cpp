@@ -57,7 +57,7 @@ void drawTitleBar(NSWindow* window, CGContext* c) {
 
 }  // namespace
 
-Ref<CGContext> WindowRenderer::render(NSWindow* window, CGFloat scale) {
+Ref<CGContext> WindowRenderer::render(NSWindow* window, CGFloat scale, bool* animating) {
     const NSSize size = window->frame().size;
     const int width = static_cast<int>(std::ceil(size.width * scale));
     const int height = static_cast<int>(std::ceil(size.height * scale));
@@ -70,12 +70,14 @@ Ref<CGContext> WindowRenderer::render(NSWindow* window, CGFloat scale) {
         CGContextFillRect(c, NSRect{CGPointZero, size});
     }
     if (window->styleMask() & NSWindowStyleMaskTitled) drawTitleBar(window, c);
-    if (NSView* content = window->contentView()) drawView(content, c);
+    bool layersAnimating = false;
+    if (NSView* content = window->contentView()) drawView(content, c, layersAnimating);
+    if (animating) *animating = layersAnimating;
     CGContextRestoreGState(c);
     return c;
 }
 
-void WindowRenderer::drawView(NSView* view, CGContext* c) {
+void WindowRenderer::drawView(NSView* view, CGContext* c, bool& animating) {
     if (view->isHidden()) return;
     const NSRect frame = view->frame();
     const NSRect bounds = view->bounds();
@@ -115,12 +117,12 @@ void WindowRenderer::drawView(NSView* view, CGContext* c) {
         CGContextSaveGState(c);
         enterBounds();
         CGContextClipToRect(c, bounds);
-        for (const auto& sub : std::vector(view->subviews())) drawView(sub, c);
+        for (const auto& sub : std::vector(view->subviews())) drawView(sub, c, animating);
         CGContextRestoreGState(c);
     };
 
     if (CALayer* layer = view->layer()) {
-        CARenderer::render(layer, c, CARenderer::OwnerDrawing{drawContent, drawSubviews});
+        if (CARenderer::render(layer, c, CARenderer::OwnerDrawing{drawContent, drawSubviews})) animating = true;
         // A hidden layer or one of no opacity hides the view's own drawing with it.
         view->clearNeedsDisplay();
     } else {

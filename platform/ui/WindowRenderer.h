@@ -14,12 +14,13 @@ class NSView;
 class WindowRenderer {
 public:
     // A bitmap of the window's frame at `scale` pixels per point; nil for an empty frame.
-    static Ref<CGContext> render(NSWindow* window, CGFloat scale);
+    // `animating` (when given) tells whether a layer in the window has a running animation.
+    static Ref<CGContext> render(NSWindow* window, CGFloat scale, bool* animating = nullptr);
 
     // The title bar's colours.
     static constexpr CGFloat titleBarWhite = 0.91;
     static constexpr CGFloat titleBarSeparatorWhite = 0.78;
 
 private:
-    static void drawView(NSView* view, CGContext* context);
+    static void drawView(NSView* view, CGContext* context, bool& animating);
 };
