@@ -75,10 +75,10 @@ TEST_F(InterfaceFileConstraints, ViewsAreLaidOutByTheConstraintsOfTheFile) {
     auto* screen = static_cast<NibConstraintScreen*>(made.get());
     ASSERT_TRUE(screen);
     Ref<NSView> root(screen->view());
-    Ref<NSTextField> title = screen->title().lock();
-    Ref<NSView> box = screen->box().lock();
-    Ref<NSView> framed = screen->framed().lock();
-    Ref<NSLayoutConstraint> boxWidth = screen->boxWidth().lock();
+    Ref<NSTextField> title = screen->title();
+    Ref<NSView> box = screen->box();
+    Ref<NSView> framed = screen->framed();
+    Ref<NSLayoutConstraint> boxWidth = screen->boxWidth();
     ASSERT_TRUE(title && box && framed && boxWidth);
 
     EXPECT_TRUE(root->translatesAutoresizingMaskIntoConstraints());
