@@ -1,5 +1,9 @@
 #include "platform/ui/InterfaceBuilder.h"
 
+#include <set>
+#include <stdexcept>
+
+#include "platform/ui/InterfaceConstraintElement.h"
 #include "platform/ui/NSCoder.h"
 #include "platform/ui/NSStoryboard.h"
 #include "platform/ui/NSViewController.h"
@@ -35,6 +39,7 @@ std::vector<Ref<NSObject>> InterfaceBuilder::build(pugi::xml_node scope) {
             topLevel.push_back(make(child));
         }
     }
+    makeConstraints();
     for (const Made& made : made_) setProperties(made);
     for (const Made& made : made_) connectOutlets(made.element, made.object);
     if (ownerElement_) connectOutlets(ownerElement_, owner_);
@@ -176,6 +181,55 @@ void InterfaceBuilder::placeOwnerView(pugi::xml_node owner) {
         document_.fail(owner, std::string("the owner is a ") + object_getClassName(owner_) + ", not a " + named.value());
     }
     if (pugi::xml_node view = owner.child("view")) setValue(view, owner_, make(view), "view");
+}
+
+// ---- step 1b: constraints -------------------------------------------------------------------
+
+// Each <constraint> is installed on the view whose <constraints> hold it. The subviews it mentions
+// stop translating their autoresizing masks (a value element can still turn it back on); the view
+// at the top of the file's view tree keeps its frame, which its window or superview gives it.
+void InterfaceBuilder::makeConstraints() {
+    std::set<NSView*> placed;
+    for (const Made& made : made_) {
+        const pugi::xml_node constraints = made.element.child("constraints");
+        if (!constraints) continue;
+        NSView* holder = static_cast<NSView*>(made.object.get());
+        for (pugi::xml_node element : constraints.children("constraint")) {
+            const InterfaceConstraintElement c = InterfaceConstraintElement::read(document_, element);
+            NSView* first = c.firstItem.empty() ? holder : viewWithId(element, "firstItem");
+            NSView* second = c.secondItem.empty() ? nullptr : viewWithId(element, "secondItem");
+            Ref<NSLayoutConstraint> constraint = NSLayoutConstraint::constraintWithItem(
+                first, c.firstAttribute, c.relation, second, c.secondAttribute, c.multiplier, c.constant);
+            constraint->setPriority(c.priority);
+            if (!c.identifier.empty()) constraint->setIdentifier(NSString(c.identifier));
+            try {
+                holder->addConstraint(constraint);
+            } catch (const std::invalid_argument& e) {
+                document_.fail(element, std::string("the constraint cannot be installed: ") + e.what());
+            }
+            if (pugi::xml_attribute id = element.attribute("id")) ids_.emplace(id.value(), constraint.get());
+            for (NSView* item : {first, second}) {
+                if (item && isSubviewElementObject(item)) placed.insert(item);
+            }
+        }
+    }
+    for (NSView* view : placed) view->setTranslatesAutoresizingMaskIntoConstraints(false);
+}
+
+NSView* InterfaceBuilder::viewWithId(pugi::xml_node element, const char* attribute) {
+    NSObject* object = resolve(element, attribute);
+    if (!object || !object->isKindOfClass(NSView::staticClass())) {
+        document_.fail(element, std::string("the ") + attribute + " \"" + element.attribute(attribute).value() +
+                                    "\" is no view");
+    }
+    return static_cast<NSView*>(object);
+}
+
+bool InterfaceBuilder::isSubviewElementObject(NSObject* object) const {
+    for (const Made& made : made_) {
+        if (made.object.get() == object) return std::string_view(made.element.parent().name()) == "subviews";
+    }
+    return false;
 }
 
 // ---- step 2: properties, outlets, actions ---------------------------------------------------

@@ -6,7 +6,7 @@
 //      constructed, then sent initWithContentRect:styleMask:backing:defer: (windows) or
 //      initWithCoder: with the element's values (any other object that answers it); subviews,
 //      content views, a controller's view and window, and content view controllers are put in
-//      place as they are made;
+//      place as they are made; then the views' constraints, installed;
 //   2. once every object exists: the properties of every object by key, then the outlets, then
 //      the actions;
 //   3. awakeFromNib to every object that answers it (the owner included);
@@ -21,6 +21,7 @@
 #include "platform/ui/InterfaceValueReader.h"
 
 class NSStoryboard;
+class NSView;
 
 class InterfaceBuilder {
 public:
@@ -49,6 +50,11 @@ private:
     void initialize(const Made& made);
     void placeChildren(pugi::xml_node element, NSObject* object);
     void placeOwnerView(pugi::xml_node owner);
+    void makeConstraints();
+    // The object an item attribute of a <constraint> names, which must be a view.
+    NSView* viewWithId(pugi::xml_node element, const char* attribute);
+    // Whether the object was made from a <view> inside <subviews>.
+    bool isSubviewElementObject(NSObject* object) const;
     void setProperties(const Made& made);
     void connectOutlets(pugi::xml_node element, NSObject* source);
     void connectActions(pugi::xml_node element, NSObject* control);

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/ui/InterfaceConstraintElement.h"
+
 void InterfaceDocumentChecker::check() {
     if (document_.kind() == InterfaceDocument::Kind::storyboard) {
         checkStoryboard();
@@ -84,20 +86,11 @@ void InterfaceDocumentChecker::checkObject(pugi::xml_node element, Scope& scope)
         document_.fail(element, std::string("the class ") + class_getName(cls) + " is no kind of " + class_getName(base) +
                                     ", which <" + std::string(kind) + "> makes");
     }
-    if (pugi::xml_attribute id = element.attribute("id")) {
-        const std::string_view value = id.value();
-        if (value.empty() || value == InterfaceDocument::ownerId || value == InterfaceDocument::firstResponderId) {
-            document_.fail(element, "\"" + std::string(value) + "\" cannot be an id");
-        }
-        auto [first, added] = scope.ids.emplace(value, element);
-        if (!added) {
-            document_.fail(element, "the id \"" + std::string(value) + "\" is used twice (first on line " +
-                                        std::to_string(document_.lineOf(first->second)) + ")");
-        }
-    }
+    registerId(element, scope);
     requireAtMostOne(element, "view");
     requireAtMostOne(element, "window");
     requireAtMostOne(element, "subviews");
+    requireAtMostOne(element, "constraints");
     for (pugi::xml_node child : element.children()) {
         if (checkCommonChild(child, scope)) continue;
         const std::string_view name = child.name();
@@ -106,6 +99,8 @@ void InterfaceDocumentChecker::checkObject(pugi::xml_node element, Scope& scope)
                 if (std::string_view(subview.name()) != "view") misplaced(subview, child);
                 checkObject(subview, scope);
             }
+        } else if (kind == "view" && name == "constraints") {
+            checkConstraints(child, scope);
         } else if ((kind == "window" || kind == "viewController") && name == "view") {
             checkObject(child, scope);
         } else if (kind == "windowController" && (name == "window" || name == "viewController")) {
@@ -122,6 +117,29 @@ void InterfaceDocumentChecker::checkObject(pugi::xml_node element, Scope& scope)
     if (kind == "windowController" && (element.child("viewController") || element.child("contentViewController")) &&
         !element.child("window")) {
         document_.fail(element, "a content view controller needs the <window> to show it in");
+    }
+}
+
+void InterfaceDocumentChecker::registerId(pugi::xml_node element, Scope& scope) {
+    pugi::xml_attribute id = element.attribute("id");
+    if (!id) return;
+    const std::string_view value = id.value();
+    if (value.empty() || value == InterfaceDocument::ownerId || value == InterfaceDocument::firstResponderId) {
+        document_.fail(element, "\"" + std::string(value) + "\" cannot be an id");
+    }
+    auto [first, added] = scope.ids.emplace(value, element);
+    if (!added) {
+        document_.fail(element, "the id \"" + std::string(value) + "\" is used twice (first on line " +
+                                    std::to_string(document_.lineOf(first->second)) + ")");
+    }
+}
+
+void InterfaceDocumentChecker::checkConstraints(pugi::xml_node constraints, Scope& scope) {
+    for (pugi::xml_node constraint : constraints.children()) {
+        if (std::string_view(constraint.name()) != "constraint") misplaced(constraint, constraints);
+        InterfaceConstraintElement::read(document_, constraint);
+        registerId(constraint, scope);
+        scope.references.push_back(constraint);
     }
 }
 
@@ -182,6 +200,11 @@ void InterfaceDocumentChecker::checkReferences(const Scope& scope) {
         if (name == "outlet") checkReference(element, "destination", scope, false);
         if (name == "action") checkReference(element, "target", scope, true);
         if (name == "application") checkReference(element, "delegate", scope, false);
+        if (name == "constraint") {
+            for (const char* item : {"firstItem", "secondItem"}) {
+                if (element.attribute(item)) checkReference(element, item, scope, false);
+            }
+        }
     }
 }
 

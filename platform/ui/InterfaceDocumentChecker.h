@@ -20,8 +20,8 @@ public:
 private:
     struct Scope {
         std::map<std::string, pugi::xml_node> ids;
-        // <outlet> and <action> elements and <application delegate="…">: checked once the scope's
-        // ids are all known.
+        // <outlet>, <action> and <constraint> elements and <application delegate="…">: checked once
+        // the scope's ids are all known.
         std::vector<pugi::xml_node> references;
     };
 
@@ -30,6 +30,10 @@ private:
     void checkInterface();
     void checkObject(pugi::xml_node element, Scope& scope);
     void checkOwner(pugi::xml_node owner, Scope& scope);
+    // An id of the scope: unique, and not one of the names that stand for other objects.
+    void registerId(pugi::xml_node element, Scope& scope);
+    // The <constraint> elements of a view's <constraints>.
+    void checkConstraints(pugi::xml_node constraints, Scope& scope);
     // A child of an object element that is no object element itself; false when it is none of
     // the kinds every object element may hold.
     bool checkCommonChild(pugi::xml_node child, Scope& scope);

@@ -30,6 +30,8 @@ public:
     // Masks given as words ("widthSizable heightSizable", "titled closable") or as a number.
     std::optional<NSInteger> autoresizingMaskAttribute(pugi::xml_node element) const;
     std::optional<NSInteger> styleMaskAttribute(pugi::xml_node element) const;
+    // The attribute as a finite number; nullopt when the element has none.
+    std::optional<double> optionalNumber(pugi::xml_node element, const char* name) const;
 
 private:
     NSKeyValue readValue(pugi::xml_node element) const;
@@ -40,7 +42,6 @@ private:
     // The attribute, which must be present.
     const char* required(pugi::xml_node element, const char* name) const;
     double number(pugi::xml_node element, const char* name) const;
-    std::optional<double> optionalNumber(pugi::xml_node element, const char* name) const;
     std::optional<NSInteger> maskAttribute(pugi::xml_node element, const char* name,
                                            const std::vector<std::pair<std::string_view, NSInteger>>& words) const;
 

@@ -25,7 +25,10 @@ NSCell::NSCell(NSString text) : NSCell() { value_.setString(std::move(text)); }
 NSCell::NSCell(NSImage* image) : NSCell() { image_ = image; }
 
 void NSCell::updateControlView() {
-    if (Ref<NSView> view = controlView()) view->setNeedsDisplay(true);
+    Ref<NSView> view = controlView();
+    if (!view) return;
+    view->setNeedsDisplay(true);
+    view->invalidateIntrinsicContentSize();
 }
 
 bool NSCell::isControlEnabled() {

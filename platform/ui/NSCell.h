@@ -91,7 +91,8 @@ public:
     ZR_METHOD(bool, _shouldDrawTextWithDisabledAppearance, "_shouldDrawTextWithDisabledAppearance")
 
 protected:
-    // Asks the control view to draw again after a change of what the cell shows.
+    // Asks the control view to draw again, and to be measured again, after a change of what the
+    // cell shows.
     void updateControlView();
     // The enabled flag of the control showing the cell (through its dynamic isEnabled), else the
     // cell's own.

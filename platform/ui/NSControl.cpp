@@ -8,6 +8,9 @@ NSControl::NSControl(NSRect frame) : NSControl(frame, make<NSCell>()) {}
 
 NSControl::NSControl(NSRect frame, Ref<NSCell> cell) : NSView(frame), cell_(std::move(cell)) {
     if (cell_) cell_->setControlView(this);
+    // A control is as tall as its content: constraints stretch it sideways before they stretch it
+    // up or down.
+    setContentHuggingPriority(NSLayoutPriorityDefaultHigh, NSLayoutConstraintOrientationVertical);
 }
 
 // ---- the cell ---------------------------------------------------------------------------------
@@ -20,6 +23,7 @@ void NSControl::setCellImpl(NSCell* cell) {
     cell_ = cell;
     if (cell_) cell_->setControlView(this);
     setNeedsDisplay(true);
+    invalidateIntrinsicContentSize();
 }
 
 // ---- target and action ------------------------------------------------------------------------

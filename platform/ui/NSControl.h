@@ -64,7 +64,8 @@ public:
     // Resizes the control to its intrinsic content size, keeping the current size in a dimension
     // without one.
     ZR_METHOD(void, sizeToFit, "sizeToFit")
-    // The cell's cellSize.
+    // The cell's cellSize; a change of what the cell shows invalidates it. Controls hug their
+    // content vertically at 750 (DefaultHigh), horizontally at 250, like any view.
     ZR_OVERRIDE(NSSize, intrinsicContentSize)
 
     ZR_OVERRIDE(bool, isFlipped)

@@ -55,7 +55,10 @@ CGFloat scaleFactor(NSImageScaling scaling, NSSize image, NSSize room) {
 
 NSImageView::NSImageView() : NSImageView(NSRect{}) {}
 
-NSImageView::NSImageView(NSRect frame) : NSControl(frame) {}
+NSImageView::NSImageView(NSRect frame) : NSControl(frame) {
+    // An image scales into whatever room it is given, so it hugs no more up and down than sideways.
+    setContentHuggingPriority(NSLayoutPriorityDefaultLow, NSLayoutConstraintOrientationVertical);
+}
 
 Ref<NSImageView> NSImageView::imageViewWithImage(NSImage* image) {
     auto view = make<NSImageView>(NSRect{CGPointZero, image ? image->size() : CGSizeZero});

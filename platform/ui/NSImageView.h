@@ -47,7 +47,7 @@ public:
     // Where the image is drawn within `bounds`, by the scaling and the alignment.
     NSRect imageRectForBounds(NSRect bounds);
 
-    // The image's size; none without an image.
+    // The image's size; none without an image. Hugged at 250 on both axes.
     ZR_OVERRIDE(NSSize, intrinsicContentSize)
     ZR_OVERRIDE(void, drawRect, NSRect)
 

@@ -70,6 +70,7 @@ bool NSTextField::isBorderedImpl() { return bordered_; }
 void NSTextField::setBorderedImpl(bool bordered) {
     bordered_ = bordered;
     setNeedsDisplay(true);
+    invalidateIntrinsicContentSize();
 }
 
 bool NSTextField::isBezeledImpl() { return bezeled_; }
@@ -77,6 +78,7 @@ bool NSTextField::isBezeledImpl() { return bezeled_; }
 void NSTextField::setBezeledImpl(bool bezeled) {
     bezeled_ = bezeled;
     setNeedsDisplay(true);
+    invalidateIntrinsicContentSize();
 }
 
 bool NSTextField::drawsBackgroundImpl() { return drawsBackground_; }
@@ -107,6 +109,7 @@ NSString NSTextField::placeholderStringImpl() { return placeholderString_; }
 void NSTextField::setPlaceholderStringImpl(NSString placeholder) {
     placeholderString_ = std::move(placeholder);
     setNeedsDisplay(true);
+    invalidateIntrinsicContentSize();
 }
 
 bool NSTextField::usesSingleLineModeImpl() { return usesSingleLineMode_; }
@@ -114,6 +117,7 @@ bool NSTextField::usesSingleLineModeImpl() { return usesSingleLineMode_; }
 void NSTextField::setUsesSingleLineModeImpl(bool single) {
     usesSingleLineMode_ = single;
     setNeedsDisplay(true);
+    invalidateIntrinsicContentSize();
 }
 
 NSInteger NSTextField::maximumNumberOfLinesImpl() { return maximumNumberOfLines_; }
@@ -121,11 +125,15 @@ NSInteger NSTextField::maximumNumberOfLinesImpl() { return maximumNumberOfLines_
 void NSTextField::setMaximumNumberOfLinesImpl(NSInteger lines) {
     maximumNumberOfLines_ = std::max<NSInteger>(0, lines);
     setNeedsDisplay(true);
+    invalidateIntrinsicContentSize();
 }
 
 CGFloat NSTextField::preferredMaxLayoutWidthImpl() { return preferredMaxLayoutWidth_; }
 
-void NSTextField::setPreferredMaxLayoutWidthImpl(CGFloat width) { preferredMaxLayoutWidth_ = std::max<CGFloat>(0, width); }
+void NSTextField::setPreferredMaxLayoutWidthImpl(CGFloat width) {
+    preferredMaxLayoutWidth_ = std::max<CGFloat>(0, width);
+    invalidateIntrinsicContentSize();
+}
 
 // ---- text -------------------------------------------------------------------------------------
 

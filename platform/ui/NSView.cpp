@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/layout/ViewConstraintState.h"
+#include "platform/layout/ViewLayoutEngine.h"
 
 const NSString NSViewHiddenDidChangeNotification{"NSViewHiddenDidChangeNotification"};
 
@@ -42,6 +44,9 @@ void NSView::setFrameImpl(NSRect frame) {
         resizeSubviewsWithOldSize(old.size);
     }
     geometryDidChange();
+    if (!ViewLayoutEngine::isApplyingFrames()) {
+        if (ViewLayoutEngine* engine = ViewLayoutEngine::engineOfTree(this)) engine->frameDidChange(this);
+    }
 }
 
 void NSView::setFrameOrigin(NSPoint origin) {
@@ -122,6 +127,7 @@ void NSView::insertSubview(NSView* view, std::size_t index) {
     subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(std::min(index, subviews_.size())), keep);
     view->superview_ = this;
     view->setNextResponder(this);
+    ViewLayoutEngine::subtreeWasInserted(view);
     view->setWindow(window());
     didAddSubview(view);
     view->markTrackingAreasForUpdate();
@@ -133,6 +139,7 @@ void NSView::removeFromSuperview() {
     if (!parent) return;
     Ref<NSView> keep(this);
     parent->willRemoveSubview(this);
+    ViewLayoutEngine::subtreeWillBeRemoved(this);
     setWindow(nullptr);
     std::erase(parent->subviews_, keep);
     superview_ = nullptr;
@@ -250,13 +257,6 @@ void NSView::resizeWithOldSuperviewSizeImpl(NSSize oldSize) {
     setFrame(f);
 }
 
-bool NSView::translatesAutoresizingMaskIntoConstraintsImpl() { return translatesAutoresizingMaskIntoConstraints_; }
-void NSView::setTranslatesAutoresizingMaskIntoConstraintsImpl(bool translates) {
-    translatesAutoresizingMaskIntoConstraints_ = translates;
-}
-
-NSSize NSView::intrinsicContentSizeImpl() { return NSMakeSize(NSViewNoIntrinsicMetric, NSViewNoIntrinsicMetric); }
-
 bool NSView::needsLayoutImpl() { return needsLayout_; }
 
 void NSView::setNeedsLayoutImpl(bool needed) {
@@ -268,13 +268,23 @@ void NSView::setNeedsLayoutImpl(bool needed) {
 
 void NSView::layoutImpl() {}
 
-void NSView::layoutSubtreeIfNeeded() {
-    if (needsLayout()) {
-        setNeedsLayout(false);
-        layout();
+namespace {
+
+// Parents first, so that a view's layout sees the frame its superview's gave it.
+void layoutViewsThatNeedIt(NSView* view) {
+    if (view->needsLayout()) {
+        view->setNeedsLayout(false);
+        view->layout();
     }
-    const auto subviews = subviews_;
-    for (const auto& sub : subviews) sub->layoutSubtreeIfNeeded();
+    const auto subviews = view->subviews();
+    for (const auto& sub : subviews) layoutViewsThatNeedIt(sub);
+}
+
+}  // namespace
+
+void NSView::layoutSubtreeIfNeeded() {
+    ViewLayoutEngine::layoutTreeOf(this);
+    layoutViewsThatNeedIt(this);
 }
 
 // ---- drawing --------------------------------------------------------------------------------

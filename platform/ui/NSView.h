@@ -14,8 +14,10 @@
 // Created by class name (interface files), a view is made with the default constructor (an empty
 // frame) and then sent initWithCoder:, which gives it its frame, and its properties by key.
 
+#include <memory>
 #include <vector>
 
+#include "platform/layout/NSLayoutConstraint.h"
 #include "platform/quartz/CALayer.h"
 #include "platform/ui/NSCoder.h"
 #include "platform/ui/NSResponder.h"
@@ -37,6 +39,8 @@ PLATFORM_API extern const NSString NSViewHiddenDidChangeNotification;
 
 // A dimension of intrinsicContentSize that the view does not constrain.
 inline constexpr CGFloat NSViewNoIntrinsicMetric = -1;
+
+class ViewConstraintState;
 
 class PLATFORM_API NSView : public NSResponder {
     ZR_CLASS(NSView, NSResponder)
@@ -105,18 +109,65 @@ public:
     ZR_METHOD(void, resizeSubviewsWithOldSize, "resizeSubviewsWithOldSize:", NSSize)
     // Applies this view's autoresizing mask after its superview changed size from oldSize.
     ZR_METHOD(void, resizeWithOldSuperviewSize, "resizeWithOldSuperviewSize:", NSSize)
-    // Stored for the constraint engine; YES by default.
-    ZR_METHOD(bool, translatesAutoresizingMaskIntoConstraints, "translatesAutoresizingMaskIntoConstraints")
-    ZR_METHOD(void, setTranslatesAutoresizingMaskIntoConstraints, "setTranslatesAutoresizingMaskIntoConstraints:",
-              bool)
-    // The natural size of the content; NSViewNoIntrinsicMetric in a dimension without one.
-    ZR_METHOD(NSSize, intrinsicContentSize, "intrinsicContentSize")
     ZR_METHOD(bool, needsLayout, "needsLayout")
     ZR_METHOD(void, setNeedsLayout, "setNeedsLayout:", bool)
     // Lays out the subviews; NSView's lays out nothing.
     ZR_METHOD(void, layout, "layout")
-    // Runs layout on this view and its descendants that need it, parents first.
+    // The layout pass: the constraints of the view's tree solved and their frames set (see
+    // ViewLayoutEngine), then layout on this view and its descendants that need it, parents first.
     void layoutSubtreeIfNeeded();
+
+    // ---- constraint-based layout (NSView+Constraints.cpp) ----
+    // YES (the default) for views made in code or from interface files: the frame and the
+    // autoresizing mask decide where the view is, and stand as required constraints when
+    // constraints mention the view. NO for views that constraints place and size.
+    ZR_METHOD(bool, translatesAutoresizingMaskIntoConstraints, "translatesAutoresizingMaskIntoConstraints")
+    ZR_METHOD(void, setTranslatesAutoresizingMaskIntoConstraints, "setTranslatesAutoresizingMaskIntoConstraints:",
+              bool)
+    // The constraints installed on this view, in the order they were added. Each mentions only this
+    // view and views below it.
+    const std::vector<Ref<NSLayoutConstraint>>& constraints() const;
+    // Installs the constraint here, moving it from the view it was installed on. Throws
+    // std::invalid_argument when an item is not this view or one below it.
+    ZR_METHOD(void, addConstraint, "addConstraint:", NSLayoutConstraint*)
+    void addConstraints(const std::vector<Ref<NSLayoutConstraint>>& constraints);
+    // Nothing when the constraint is not installed here.
+    ZR_METHOD(void, removeConstraint, "removeConstraint:", NSLayoutConstraint*)
+    void removeConstraints(const std::vector<Ref<NSLayoutConstraint>>& constraints);
+
+    // The natural size of the content; NSViewNoIntrinsicMetric in a dimension without one.
+    ZR_METHOD(NSSize, intrinsicContentSize, "intrinsicContentSize")
+    // Tells the layout that intrinsicContentSize answers differently now; controls call it when
+    // their content changes.
+    ZR_METHOD(void, invalidateIntrinsicContentSize, "invalidateIntrinsicContentSize")
+    // How strongly the view resists growing beyond (hugging) and shrinking below (compression
+    // resistance) its intrinsic size on an axis: 250 and 750 unless a class or a caller says
+    // otherwise.
+    ZR_METHOD(NSLayoutPriority, contentHuggingPriorityForOrientation, "contentHuggingPriorityForOrientation:",
+              NSLayoutConstraintOrientation)
+    ZR_METHOD(void, setContentHuggingPriority, "setContentHuggingPriority:forOrientation:", NSLayoutPriority,
+              NSLayoutConstraintOrientation)
+    ZR_METHOD(NSLayoutPriority, contentCompressionResistancePriorityForOrientation,
+              "contentCompressionResistancePriorityForOrientation:", NSLayoutConstraintOrientation)
+    ZR_METHOD(void, setContentCompressionResistancePriority, "setContentCompressionResistancePriority:forOrientation:",
+              NSLayoutPriority, NSLayoutConstraintOrientation)
+    // Where the lowest and the first line of text sit, for the baseline attributes; 0 for NSView.
+    ZR_METHOD(CGFloat, baselineOffsetFromBottom, "baselineOffsetFromBottom")
+    ZR_METHOD(CGFloat, firstBaselineOffsetFromTop, "firstBaselineOffsetFromTop")
+
+    // A view that makes its constraints in updateConstraints asks for it with
+    // setNeedsUpdateConstraints: YES; the next layout pass calls it, children before parents.
+    ZR_METHOD(bool, needsUpdateConstraints, "needsUpdateConstraints")
+    ZR_METHOD(void, setNeedsUpdateConstraints, "setNeedsUpdateConstraints:", bool)
+    // NSView's does nothing.
+    ZR_METHOD(void, updateConstraints, "updateConstraints")
+    // The smallest size the constraints of this view and of the views below it allow (with the
+    // intrinsic size of this view); the view's own frame plays no part.
+    NSSize fittingSize();
+
+    // The constraint engine's bookkeeping (ViewConstraintState); nil until the view needs any.
+    ViewConstraintState* constraintState() const { return constraintState_.get(); }
+    ViewConstraintState& makeConstraintState();
 
     // ---- drawing ----
     ZR_METHOD(bool, needsDisplay, "needsDisplay")
@@ -197,6 +248,7 @@ private:
     NSAutoresizingMaskOptions autoresizingMask_ = NSViewNotSizable;
     bool autoresizesSubviews_ = true;
     bool translatesAutoresizingMaskIntoConstraints_ = true;
+    std::unique_ptr<ViewConstraintState> constraintState_;
     bool needsLayout_ = false;
     bool needsDisplay_ = false;
     NSRect dirtyRect_;

@@ -222,6 +222,7 @@ void NSWindow::orderIn() {
     Ref<NSWindow> keep(this);
     Ref<NSResponder> controller = contentViewController_;
     if (!visible_) tellContentController(controller, "viewWillAppear");
+    layoutIfNeeded();
     if (!hostWindowCreated_) createHostWindow();
     const bool wasVisible = visible_;
     visible_ = true;
@@ -343,6 +344,7 @@ bool NSWindow::isMovableAtPoint(NSPoint point) {
     const NSSize content = contentRectForFrameRect(frame_).size;
     if ((styleMask_ & NSWindowStyleMaskTitled) && point.y >= content.height) return true;
     if (!sheets_.empty() || !contentView_) return false;
+    layoutIfNeeded();
     Ref<NSView> hit(contentView_->hitTest(point));
     if (!hit) return false;
     for (Ref<NSView> v = hit; v; v = v->superview()) {
@@ -521,6 +523,7 @@ void NSWindow::sendEventImpl(NSEvent* event) {
         mouseButtonDown_ = false;
         return;
     }
+    layoutIfNeeded();
     if (mouse || type == NSEventTypeMouseExited) updatePendingTrackingAreas();
     switch (type) {
         case NSEventTypeLeftMouseDown:
@@ -623,10 +626,14 @@ void NSWindow::displayIfNeeded() {
     if (viewsNeedDisplay_) display();
 }
 
+void NSWindow::layoutIfNeeded() {
+    if (contentView_) contentView_->layoutSubtreeIfNeeded();
+}
+
 void NSWindow::display() {
     if (!visible_ || !hostWindowCreated_) return;
     Ref<NSWindow> keep(this);
-    if (contentView_) contentView_->layoutSubtreeIfNeeded();
+    layoutIfNeeded();
     viewsNeedDisplay_ = false;
     renderAndPresent();
 }

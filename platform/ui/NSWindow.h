@@ -211,7 +211,11 @@ public:
     // The mouse location of the last mouse event, in base coordinates.
     NSPoint mouseLocationOutsideOfEventStream() const { return mouseLocation_; }
 
-    // ---- drawing ----
+    // ---- layout and drawing ----
+    // The layout pass of the content view's tree (NSView::layoutSubtreeIfNeeded): run before the
+    // window draws, before it comes on screen and before it routes an event. A window whose
+    // content is laid out by constraints takes the content size they give it.
+    void layoutIfNeeded();
     bool viewsNeedDisplay() const { return viewsNeedDisplay_; }
     // Marks the window for drawing; it draws on the next turn of the main run loop.
     void setViewsNeedDisplay(bool needed);
