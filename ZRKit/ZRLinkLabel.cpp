@@ -271,7 +271,6 @@ NSInteger ZRLinkLabel::indexOfEventImpl(NSEvent* event) {
     if (!value || value->length() == 0) return kCFNotFound;
     const NSPoint point = locationOfEvent(event);
     const CGFloat width = frame().size.width;
-    const NSSize fit = sizeThatFits(NSMakeSize(width, DBL_MAX));
 
     // The label's font and colour over the whole text: fonts of link states never move the lines.
     Ref<NSMutableAttributedString> text = value->mutableCopy();
@@ -290,12 +289,20 @@ NSInteger ZRLinkLabel::indexOfEventImpl(NSEvent* event) {
 
     Ref<NSObject> immutable = text->copy();
     CTFramesetterRef framesetter = CTFramesetterCreateWithAttributedString(static_cast<NSAttributedString*>(immutable.get()));
-    Ref<CGPath> path = CGPathCreateWithRect(CGRectMake(0, 0, fit.width, DBL_MAX), nullptr);
+    // One layout per event: the frame over the label's width has the lines the label shows (its
+    // fitting width breaks them alike), and their heights add up to the label's fitting height.
+    Ref<CGPath> path = CGPathCreateWithRect(CGRectMake(0, 0, width, DBL_MAX), nullptr);
     CTFrameRef frame = CTFramesetterCreateFrame(framesetter, CFRangeMake(0, 0), path, nullptr);
     if (!frame) return kCFNotFound;
     const std::vector<CTLineRef>& lines = CTFrameGetLines(frame);
     if (lines.empty()) return kCFNotFound;
-    const double lineHeight = fit.height / static_cast<double>(lines.size());
+    double fitHeight = 0;
+    for (const CTLineRef& line : lines) {
+        CGFloat ascent = 0, descent = 0, leading = 0;
+        CTLineGetTypographicBounds(line, &ascent, &descent, &leading);
+        fitHeight += ascent + descent + leading;
+    }
+    const double lineHeight = fitHeight / static_cast<double>(lines.size());
 
     for (std::size_t i = 0; i < lines.size(); ++i) {
         CTLine* line = lines[i];

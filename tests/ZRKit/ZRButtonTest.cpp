@@ -74,6 +74,7 @@ TEST_F(ZRButtonTest, PropertiesGoStraightToTheBackingLayer) {
 
     button->setBordered(false);
     button->setTitle("");
+    button->setBackgroundColor(NSColor::colorWithRed(1, 0, 0, 1));
     show(button);
     EXPECT_EQ(at(15, 120 - 30), kRed) << "the layer shows the background";
 }

@@ -269,8 +269,9 @@ INSTANTIATE_TEST_SUITE_P(
         EventCase{"enterAndLeave", false, {{'m', kInside}, {'m', kOutside}}, {"hover", "normal"}},
         EventCase{"pressAndReleaseInside", false, {{'m', kInside}, {'d', kInside}, {'u', kInside}},
                   {"hover", "pressed", "hover"}},
+        // The release comes first, then the window reports that the pointer left.
         EventCase{"pressInsideReleaseOutside", false, {{'m', kInside}, {'d', kInside}, {'u', kOutside}},
-                  {"hover", "pressed", "hover"}},
+                  {"hover", "pressed", "hover", "normal"}},
         EventCase{"selectedIgnoresEnterLeaveAndPress", true,
                   {{'m', kInside}, {'d', kInside}, {'m', kOutside}}, {}}),
     [](const ::testing::TestParamInfo<EventCase>& testCase) { return std::string(testCase.param.name); });
