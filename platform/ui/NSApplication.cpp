@@ -49,8 +49,10 @@ bool isMouseEvent(NSEventType type) {
 
 NSApplication* NSApplication::sharedApplication() {
     static NSApplication* app = [] {
+        // The backend first: when it cannot start (no display) nothing is left half made.
+        std::shared_ptr<Backend> backend = BackendRegistry::createDefault();
         NSApplication* a = make<NSApplication>().leak();
-        a->setBackend(BackendRegistry::createDefault());
+        a->setBackend(std::move(backend));
         return a;
     }();
     return app;

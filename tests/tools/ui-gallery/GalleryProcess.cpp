@@ -30,6 +30,13 @@ std::string readText(const std::string& path) {
     return text.str();
 }
 
+std::string leakCheckerOptions(const std::map<std::string, std::string>& variables) {
+    const auto inherited = variables.find("LSAN_OPTIONS");
+    const std::string list = zrtest::sourceDir() + "/tests/tools/ui-gallery/system-library-leaks.supp";
+    return (inherited != variables.end() && !inherited->second.empty() ? inherited->second + ":" : std::string()) +
+           "suppressions=" + list;
+}
+
 std::vector<std::string> environmentWith(const std::map<std::string, std::optional<std::string>>& changes) {
     std::map<std::string, std::string> variables;
     for (char** entry = environ; *entry; ++entry) {
@@ -41,6 +48,7 @@ std::vector<std::string> environmentWith(const std::map<std::string, std::option
         if (value) variables[name] = *value;
         else variables.erase(name);
     }
+    variables["LSAN_OPTIONS"] = leakCheckerOptions(variables);
     std::vector<std::string> result;
     for (const auto& [name, value] : variables) result.push_back(name + "=" + value);
     return result;

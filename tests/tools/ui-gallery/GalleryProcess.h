@@ -19,7 +19,8 @@ struct Outcome {
 // The program inside the build tree's UIGallery.app.
 std::string programPath();
 
-// Runs it with `arguments`; `environment` sets (a value) or removes (nothing) variables.
+// Runs it with `arguments`; `environment` sets (a value) or removes (nothing) variables. In
+// sanitized builds its leak checker also reads system-library-leaks.supp (see there).
 Outcome run(const std::vector<std::string>& arguments,
             const std::map<std::string, std::optional<std::string>>& environment);
 
