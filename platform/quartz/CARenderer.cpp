@@ -196,10 +196,12 @@ bool CARenderer::render(CALayer* layer, CGContext* context, const OwnerDrawing& 
     const CALayerValues model = layer->modelValues();
     const CALayerValues shown = layer->presentationValues();
     CGContextSaveGState(context);
-    // The caller placed the model bounds; from there to the superlayer's space, then in by the
-    // shown geometry, so that an animated position or transform moves the layer.
-    CGContextTranslateCTM(context, -(model.position.x - model.anchorPoint.x * model.bounds.size.width - model.bounds.origin.x),
-                          -(model.position.y - model.anchorPoint.y * model.bounds.size.height - model.bounds.origin.y));
+    // From where the caller placed the layer back to the superlayer's space, then in by the shown
+    // geometry.
+    const CGPoint placed = owner.placedAt.value_or(
+        CGPointMake(model.position.x - model.anchorPoint.x * model.bounds.size.width - model.bounds.origin.x,
+                    model.position.y - model.anchorPoint.y * model.bounds.size.height - model.bounds.origin.y));
+    CGContextTranslateCTM(context, -placed.x, -placed.y);
     enterLayer(context, shown);
     renderer.drawLayer(layer, shown, owner);
     CGContextRestoreGState(context);

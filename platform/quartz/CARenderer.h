@@ -12,6 +12,7 @@
 // the bounds. Hidden layers and layers of no opacity draw nothing.
 
 #include <functional>
+#include <optional>
 
 #include "platform/graphics/CGContext.h"
 #include "platform/quartz/CALayer.h"
@@ -25,10 +26,13 @@ public:
     struct OwnerDrawing {
         std::function<void()> content;
         std::function<void()> overlay;
+        // The point of the superlayer's space that the caller's transform puts at its origin: the
+        // view's frame origin. Without it, the origin of the layer's model bounds.
+        std::optional<CGPoint> placedAt;
     };
 
-    // Draws the tree of `layer`, whose model bounds coordinates the context's transform maps: an
-    // animated position, bounds or transform moves it from there. Answers whether an animation
+    // Draws the tree of `layer` where its shown geometry puts it, relative to where the caller
+    // placed it (see OwnerDrawing::placedAt): an animated position, bounds or transform moves it. Answers whether an animation
     // in the tree is running or waiting to begin, so that the caller asks for another frame.
     static bool render(CALayer* layer, CGContext* context, const OwnerDrawing& owner = {});
 

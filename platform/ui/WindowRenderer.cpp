@@ -122,7 +122,9 @@ void WindowRenderer::drawView(NSView* view, CGContext* c, bool& animating) {
     };
 
     if (CALayer* layer = view->layer()) {
-        if (CARenderer::render(layer, c, CARenderer::OwnerDrawing{drawContent, drawSubviews})) animating = true;
+        if (CARenderer::render(layer, c, CARenderer::OwnerDrawing{drawContent, drawSubviews, frame.origin})) {
+            animating = true;
+        }
         // A hidden layer or one of no opacity hides the view's own drawing with it.
         view->clearNeedsDisplay();
     } else {

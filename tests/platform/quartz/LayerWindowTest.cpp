@@ -78,6 +78,22 @@ TEST_F(LayerWindow, ATransactionDisablesOrLengthensImplicitAnimations) {
     EXPECT_DOUBLE_EQ(CAAnimation::defaultDuration, CATransaction::animationDuration());
 }
 
+TEST_F(LayerWindow, ABackingLayerIsDrawnWhereItsPositionPutsIt) {
+    auto square = make<NSView>(NSMakeRect(0, 0, 20, 20));
+    square->setWantsLayer(true);
+    square->layer()->setBackgroundColor(CGColorCreateSRGB(1, 0, 0, 1));
+    view->addSubview(square);
+    drain();
+    EXPECT_EQ(255, redAt(5, 45));
+    EXPECT_EQ(255, blueAt(25, 25));
+    // Anchored at its corner, the layer's corner goes to its position, the view's centre (10, 10).
+    square->layer()->setAnchorPoint(CGPointZero);
+    drain();
+    EXPECT_EQ(255, blueAt(5, 45)) << "the view's own place is empty";
+    EXPECT_EQ(255, redAt(25, 25));
+    EXPECT_EQ(0, blueAt(25, 25));
+}
+
 TEST_F(LayerWindow, FramesComeOnlyWhileSomethingAnimates) {
     const int idle = presents();
     clock->advance(1.0);
