@@ -7,13 +7,12 @@
 // ZR_BENCH_OUTPUT (the file written).
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <condition_variable>
-#include <cstdlib>
 #include <mutex>
 #include <string>
 
+#include "bench/BenchSupport.h"
 #include "platform/foundation/NSOutputStream.h"
 #include "platform/net/NSURLSessionDataDelegate.h"
 
@@ -56,13 +55,8 @@ void FileWritingDelegate::didCompleteImpl(NSURLSession*, NSURLSessionTask*, NSEr
     completed_.notify_all();
 }
 
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
 void DownloadToFile(benchmark::State& state) {
-    const std::string url = environment("ZR_BENCH_URL");
+    const std::string url = benchEnvironment("ZR_BENCH_URL");
     if (url.empty()) {
         state.SkipWithError("set ZR_BENCH_URL (and ZR_BENCH_CA, ZR_BENCH_OUTPUT); see bench/download_bench.sh");
         return;
@@ -70,10 +64,10 @@ void DownloadToFile(benchmark::State& state) {
     std::int64_t bytes = 0;
     for (auto _ : state) {
         auto delegate = make<FileWritingDelegate>();
-        delegate->stream = NSOutputStream::outputStreamToFileAtPath(environment("ZR_BENCH_OUTPUT"), false);
+        delegate->stream = NSOutputStream::outputStreamToFileAtPath(benchEnvironment("ZR_BENCH_OUTPUT"), false);
         delegate->stream->open();
         auto configuration = NSURLSessionConfiguration::defaultSessionConfiguration();
-        configuration->setAdditionalTrustedCertificatesFile(environment("ZR_BENCH_CA"));
+        configuration->setAdditionalTrustedCertificatesFile(benchEnvironment("ZR_BENCH_CA"));
         auto session = NSURLSession::sessionWithConfiguration(configuration.get(), delegate.get(), nullptr);
         session->dataTaskWithURL(NSURL::URLWithString(url).get())->resume();
         delegate->waitForCompletion();
@@ -86,9 +80,7 @@ void DownloadToFile(benchmark::State& state) {
         bytes += delegate->written;
     }
     state.SetBytesProcessed(bytes);
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+    recordPeakResidentMemory(state);
 }
 
 BENCHMARK(DownloadToFile)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

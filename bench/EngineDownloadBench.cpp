@@ -9,12 +9,11 @@
 // XDG_DATA_HOME decides where that folder is.
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <string>
 
+#include "bench/BenchSupport.h"
 #include "installer/engine/DownLoader.h"
 #include "installer/engine/InstallNotifications.h"
 #include "installer/engine/InstallerSettings.h"
@@ -25,20 +24,15 @@
 
 namespace {
 
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
 void DownloadThroughTheEngine(benchmark::State& state) {
-    const std::string url = environment("ZR_BENCH_URL");
+    const std::string url = benchEnvironment("ZR_BENCH_URL");
     if (url.empty()) {
         state.SkipWithError("set ZR_BENCH_URL and ZR_BENCH_CA; see bench/download_bench.sh");
         return;
     }
-    NSBundle::setMainBundle(NSBundle::bundleWithPath(NSString(environment("ZR_BENCH_BUNDLE"))));
+    NSBundle::setMainBundle(NSBundle::bundleWithPath(NSString(benchEnvironment("ZR_BENCH_BUNDLE"))));
     NSUserDefaults::setStandardUserDefaults(make<NSUserDefaults>(
-        std::vector<NSString>{"bench", "-" + NSString(InstallerSettings::trustedCAFileKey), NSString(environment("ZR_BENCH_CA"))},
+        std::vector<NSString>{"bench", "-" + NSString(InstallerSettings::trustedCAFileKey), NSString(benchEnvironment("ZR_BENCH_CA"))},
         NSString()));
     NSNotificationCenter* center = NSNotificationCenter::defaultCenter();
     bool finished = false, failed = false;
@@ -65,9 +59,7 @@ void DownloadThroughTheEngine(benchmark::State& state) {
     center->removeObserver(onProgress.get());
     state.SetBytesProcessed(bytes);
     state.counters["progress_notifications"] = static_cast<double>(progressNotifications);
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+    recordPeakResidentMemory(state);
 }
 
 BENCHMARK(DownloadThroughTheEngine)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -6,24 +6,18 @@
 // Environment: ZR_BENCH_ARCHIVE (the zip), ZR_BENCH_DESTINATION (an empty folder to unpack into).
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "bench/BenchSupport.h"
 #include "installer/engine/PackageUnpacker.h"
 
 namespace {
 
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
 void UnpackPackage(benchmark::State& state) {
-    const std::string archive = environment("ZR_BENCH_ARCHIVE");
-    const std::string destination = environment("ZR_BENCH_DESTINATION");
+    const std::string archive = benchEnvironment("ZR_BENCH_ARCHIVE");
+    const std::string destination = benchEnvironment("ZR_BENCH_DESTINATION");
     if (archive.empty() || destination.empty()) {
         state.SkipWithError("set ZR_BENCH_ARCHIVE and ZR_BENCH_DESTINATION; see bench/unpack_bench.sh");
         return;
@@ -42,9 +36,7 @@ void UnpackPackage(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(std::filesystem::file_size(archive)));
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+    recordPeakResidentMemory(state);
 }
 
 BENCHMARK(UnpackPackage)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
