@@ -117,6 +117,8 @@ public:
     // Front to back: the stacking order of the visible windows.
     virtual void setWindowOrder(const std::vector<BackendWindowId>& frontToBack) = 0;
     virtual void focusWindow(BackendWindowId id) = 0;
+    // Minimizes the window the way the host does (to its dock or task bar).
+    virtual void minimizeWindow(BackendWindowId id) = 0;
     // Shows a frame of the window's content. The pixels are only valid during the call.
     virtual void presentWindow(BackendWindowId id, const BackendPixels& pixels) = 0;
     virtual void setCursor(BackendCursor cursor) = 0;

@@ -11,6 +11,7 @@
 #include "platform/ui/NSScreen.h"
 #include "platform/ui/NSView.h"
 #include "platform/ui/TrackingAreaRouter.h"
+#include "platform/ui/WindowTitleBar.h"
 #include "platform/ui/WindowRenderer.h"
 
 namespace {
@@ -51,6 +52,7 @@ NSWindow::NSWindow()
 NSWindow::NSWindow(NSRect contentRect, NSWindowStyleMask style, NSBackingStoreType, bool)
     : styleMask_(style), windowNumber_(nextWindowNumber()), backgroundColor_(NSColor::colorWithWhite(0.93, 1)) {
     frame_ = frameRectForContentRect(contentRect);
+    layOutTitleBar();
     setContentView(make<NSView>());
     NSApp()->windowDidInit(this);
 }
@@ -91,6 +93,7 @@ void NSWindow::setContentSize(NSSize size) {
 
 void NSWindow::setStyleMask(NSWindowStyleMask mask) {
     styleMask_ = mask;
+    layOutTitleBar();
     if (contentView_) contentView_->setFrame(NSRect{CGPointZero, contentRectForFrameRect(frame_).size});
     setViewsNeedDisplay(true);
 }
@@ -101,6 +104,7 @@ void NSWindow::applyFrame(NSRect frame, bool display, bool tellHost) {
     if (frame == old) return;
     Ref<NSWindow> keep(this);
     frame_ = frame;
+    layOutTitleBar();
     if (contentView_) contentView_->setFrame(NSRect{CGPointZero, contentRectForFrameRect(frame).size});
     if (tellHost && hostWindowCreated_) {
         NSApp()->backend().setWindowFrame(static_cast<BackendWindowId>(windowNumber_), hostFrame());
@@ -118,6 +122,21 @@ void NSWindow::applyFrame(NSRect frame, bool display, bool tellHost) {
         tellDelegate(delegate(), "windowDidResize:", nullptr);
     }
     if (display) displayIfNeeded();
+}
+
+void NSWindow::layOutTitleBar() {
+    if (!(styleMask_ & NSWindowStyleMaskTitled)) {
+        if (titleBar_) titleBar_->attachToWindow(nullptr);
+        titleBar_ = nullptr;
+        return;
+    }
+    if (!titleBar_) {
+        titleBar_ = make<WindowTitleBar>();
+        titleBar_->setNextResponder(this);
+    }
+    titleBar_->attachToWindow(this);
+    const CGFloat contentHeight = contentRectForFrameRect(frame_).size.height;
+    titleBar_->setFrame(NSMakeRect(0, contentHeight, frame_.size.width, titleBarHeight));
 }
 
 NSRect NSWindow::hostFrame() const { return NSScreen::hostRectFromScreenRect(frame_); }
@@ -200,7 +219,9 @@ void NSWindow::setContentViewController(NSResponder* controller) {
     }
 }
 
-NSButton* NSWindow::standardWindowButton(NSWindowButton) const { return nullptr; }
+NSButton* NSWindow::standardWindowButton(NSWindowButton kind) const {
+    return titleBar_ ? titleBar_->button(kind) : nullptr;
+}
 
 // ---- on screen ------------------------------------------------------------------------------
 
@@ -289,6 +310,23 @@ void NSWindow::closeImpl() {
     }
 }
 
+void NSWindow::miniaturizeImpl(NSObject*) {
+    if (hostWindowCreated_) NSApp()->backend().minimizeWindow(static_cast<BackendWindowId>(windowNumber_));
+}
+
+void NSWindow::zoomImpl(NSObject*) {
+    if (zoomed_) {
+        zoomed_ = false;
+        setFrame(unzoomedFrame_, true);
+        return;
+    }
+    Ref<NSScreen> s = screen();
+    if (!s) return;
+    unzoomedFrame_ = frame_;
+    zoomed_ = true;
+    setFrame(s->visibleFrame(), true);
+}
+
 void NSWindow::setBackgroundColor(NSColor* color) {
     backgroundColor_ = color;
     setViewsNeedDisplay(true);
@@ -342,7 +380,11 @@ void NSWindow::setMovableByWindowBackgroundImpl(bool movable) { movableByWindowB
 bool NSWindow::isMovableAtPoint(NSPoint point) {
     if (!NSPointInRect(point, NSRect{CGPointZero, frame_.size})) return false;
     const NSSize content = contentRectForFrameRect(frame_).size;
-    if ((styleMask_ & NSWindowStyleMaskTitled) && point.y >= content.height) return true;
+    // The title bar drags the window everywhere but on its buttons.
+    if (titleBar_ && point.y >= content.height) {
+        Ref<NSView> onBar(titleBar_->hitTest(point));
+        return !onBar || onBar == titleBar_;
+    }
     if (!sheets_.empty() || !contentView_) return false;
     layoutIfNeeded();
     Ref<NSView> hit(contentView_->hitTest(point));
@@ -495,7 +537,13 @@ void NSWindow::routeMouseDown(NSEvent* event) {
         makeKeyWindow();
         if (canBecomeMainWindow()) makeMainWindow();
     }
-    Ref<NSView> hit(contentView_ ? contentView_->hitTest(event->locationInWindow()) : nullptr);
+    const NSPoint location = event->locationInWindow();
+    Ref<NSView> hit;
+    if (titleBar_ && NSPointInRect(location, titleBar_->frame())) {
+        hit = titleBar_->hitTest(location);
+    } else if (contentView_) {
+        hit = contentView_->hitTest(location);
+    }
     mouseDownView_ = hit;
     mouseButtonDown_ = true;
     if (!hit) return;

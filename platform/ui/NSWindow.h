@@ -37,6 +37,7 @@
 class NSView;
 class NSButton;
 class NSScreen;
+class WindowTitleBar;
 
 using NSWindowStyleMask = NSUInteger;
 inline constexpr NSWindowStyleMask NSWindowStyleMaskBorderless = 0;
@@ -128,8 +129,10 @@ public:
     // viewWillDisappear / viewDidDisappear.
     NSResponder* contentViewController() const { return contentViewController_.get(); }
     void setContentViewController(NSResponder* controller);
-    // The title bar's standard buttons are not made yet: nil for every kind.
+    // The title bar's close, minimize or zoom button; nil for a window without a title bar.
     NSButton* standardWindowButton(NSWindowButton kind) const;
+    // The title bar view of a titled window (nil otherwise), over the top of the frame.
+    WindowTitleBar* titleBar() const { return titleBar_.get(); }
 
     // ---- on screen ----
     bool isVisible() const { return visible_; }
@@ -141,6 +144,11 @@ public:
     // Tells the delegate windowWillClose:, ends the window's sheets, takes it and its child windows
     // off the screen and lets the application release it.
     ZR_METHOD(void, close, "close")
+    // Asks the host to minimize the window.
+    ZR_METHOD(void, miniaturize, "miniaturize:", NSObject*)
+    // Toggles between filling the screen's visible frame and the frame the window had before.
+    ZR_METHOD(void, zoom, "zoom:", NSObject*)
+    bool isZoomed() const { return zoomed_; }
     // Fills the window behind its views; a light grey until set. A window that is not opaque
     // with a clear background shows through where its views draw nothing.
     Ref<NSColor> backgroundColor() const { return backgroundColor_; }
@@ -241,6 +249,8 @@ private:
     friend class NSApplication;  // orders windows by their parents and places
 
     void applyFrame(NSRect frame, bool display, bool tellHost);
+    // Makes or drops the title bar as the style asks and keeps it over the top of the frame.
+    void layOutTitleBar();
     void placeSheet(NSWindow* sheet);
     void showSheet(NSWindow* sheet, SheetHandler handler);
     void orderIn();
@@ -269,6 +279,9 @@ private:
     bool hasShadow_ = true;
     bool movableByWindowBackground_ = false;
     Ref<NSView> contentView_;
+    Ref<WindowTitleBar> titleBar_;
+    bool zoomed_ = false;
+    NSRect unzoomedFrame_;
     Ref<NSResponder> contentViewController_;
     Weak<NSResponder> firstResponder_;
     std::vector<Ref<NSWindow>> childWindows_;

@@ -8,6 +8,7 @@
 #include "platform/quartz/CARenderer.h"
 #include "platform/ui/NSView.h"
 #include "platform/ui/NSWindow.h"
+#include "platform/ui/WindowTitleBar.h"
 
 namespace {
 
@@ -44,17 +45,6 @@ private:
     Ref<NSGraphicsContext> previous_;
 };
 
-void drawTitleBar(NSWindow* window, CGContext* c) {
-    const NSRect frame = window->frame();
-    const CGFloat contentHeight = window->contentRectForFrameRect(frame).size.height;
-    CGContextSetRGBFillColor(c, WindowRenderer::titleBarWhite, WindowRenderer::titleBarWhite,
-                             WindowRenderer::titleBarWhite, 1);
-    CGContextFillRect(c, CGRectMake(0, contentHeight, frame.size.width, NSWindow::titleBarHeight));
-    CGContextSetRGBFillColor(c, WindowRenderer::titleBarSeparatorWhite, WindowRenderer::titleBarSeparatorWhite,
-                             WindowRenderer::titleBarSeparatorWhite, 1);
-    CGContextFillRect(c, CGRectMake(0, contentHeight, frame.size.width, 1));
-}
-
 }  // namespace
 
 Ref<CGContext> WindowRenderer::render(NSWindow* window, CGFloat scale, bool* animating) {
@@ -69,8 +59,8 @@ Ref<CGContext> WindowRenderer::render(NSWindow* window, CGFloat scale, bool* ani
         CGContextSetFillColorWithColor(c, background->CGColor());
         CGContextFillRect(c, NSRect{CGPointZero, size});
     }
-    if (window->styleMask() & NSWindowStyleMaskTitled) drawTitleBar(window, c);
     bool layersAnimating = false;
+    if (NSView* titleBar = window->titleBar()) drawView(titleBar, c, layersAnimating);
     if (NSView* content = window->contentView()) drawView(content, c, layersAnimating);
     if (animating) *animating = layersAnimating;
     CGContextRestoreGState(c);

@@ -1,10 +1,11 @@
 #pragma once
 
-// Draws a window into a bitmap: its background, its title bar (titled windows), then its content
-// view tree. Each view is drawn in its bounds coordinates, clipped to its bounds; a layer-backed
-// view through its layer (CARenderer), with its drawRect: as the layer's content and its subviews
-// above the layer's sublayers; other views through drawRect: with the current NSGraphicsContext
-// set to the bitmap (flipped for flipped views). Drawn views lose their needsDisplay.
+// Draws a window into a bitmap: its background, its title bar view (titled windows), then its
+// content view tree. Each view is drawn in its bounds coordinates, clipped to its bounds; a
+// layer-backed view through its layer (CARenderer), with its drawRect: as the layer's content and
+// its subviews above the layer's sublayers; other views through drawRect: with the current
+// NSGraphicsContext set to the bitmap (flipped for flipped views). Drawn views lose their
+// needsDisplay.
 
 #include "platform/graphics/CGContext.h"
 
@@ -16,10 +17,6 @@ public:
     // A bitmap of the window's frame at `scale` pixels per point; nil for an empty frame.
     // `animating` (when given) tells whether a layer in the window has a running animation.
     static Ref<CGContext> render(NSWindow* window, CGFloat scale, bool* animating = nullptr);
-
-    // The title bar's colours.
-    static constexpr CGFloat titleBarWhite = 0.91;
-    static constexpr CGFloat titleBarSeparatorWhite = 0.78;
 
 private:
     static void drawView(NSView* view, CGContext* context, bool& animating);

@@ -73,9 +73,11 @@ void HeadlessBackend::setWindowTitle(BackendWindowId id, const std::string& titl
 void HeadlessBackend::setWindowOrder(const std::vector<BackendWindowId>& frontToBack) { order_ = frontToBack; }
 
 void HeadlessBackend::focusWindow(BackendWindowId id) {
-    existing(id, "focusWindow");
+    existing(id, "focusWindow").minimized = false;
     focused_ = id;
 }
+
+void HeadlessBackend::minimizeWindow(BackendWindowId id) { existing(id, "minimizeWindow").minimized = true; }
 
 void HeadlessBackend::presentWindow(BackendWindowId id, const BackendPixels& pixels) {
     HeadlessWindow& w = existing(id, "presentWindow");

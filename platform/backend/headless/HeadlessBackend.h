@@ -26,6 +26,8 @@ struct HeadlessWindow {
     BackendWindowSpec spec;
     CGRect frame;  // host coordinates
     bool visible = false;
+    // Minimized until the window is focused again.
+    bool minimized = false;
     std::string title;
     int presentCount = 0;
     // The last presented frame.
@@ -50,6 +52,7 @@ public:
     void setWindowTitle(BackendWindowId id, const std::string& title) override;
     void setWindowOrder(const std::vector<BackendWindowId>& frontToBack) override;
     void focusWindow(BackendWindowId id) override;
+    void minimizeWindow(BackendWindowId id) override;
     void presentWindow(BackendWindowId id, const BackendPixels& pixels) override;
     void setCursor(BackendCursor cursor) override;
     void waitForEvents(std::optional<DispatchClock::RealTime> until) override;

@@ -149,6 +149,8 @@ void SdlBackend::setWindowOrder(const std::vector<BackendWindowId>& frontToBack)
 
 void SdlBackend::focusWindow(BackendWindowId id) { existing(id, "focusWindow").raise(); }
 
+void SdlBackend::minimizeWindow(BackendWindowId id) { SDL_MinimizeWindow(existing(id, "minimizeWindow").sdlWindow()); }
+
 void SdlBackend::presentWindow(BackendWindowId id, const BackendPixels& pixels) {
     existing(id, "presentWindow").present(pixels);
 }

@@ -38,6 +38,7 @@ public:
     void setWindowTitle(BackendWindowId id, const std::string& title) override;
     void setWindowOrder(const std::vector<BackendWindowId>& frontToBack) override;
     void focusWindow(BackendWindowId id) override;
+    void minimizeWindow(BackendWindowId id) override;
     void presentWindow(BackendWindowId id, const BackendPixels& pixels) override;
     void setCursor(BackendCursor cursor) override;
     void waitForEvents(std::optional<DispatchClock::RealTime> until) override;

@@ -269,7 +269,7 @@ TEST_F(Windows, SheetsOfSheetsStackToTheDeepest) {
 struct DragCase {
     const char* name;
     bool movableByBackground;
-    const char* where;  // "moveable", "button", "background", "label", "titleBar"
+    const char* where;  // "moveable", "button", "background", "label", "titleBar", "closeButton"
     bool moves;
 };
 
@@ -292,7 +292,8 @@ TEST_P(WindowDragging, AMouseDownOnAMovableAreaLetsTheHostDragTheWindow) {
                           : where == "button"     ? (c.movableByBackground ? NSMakePoint(210, 10) : NSMakePoint(15, 15))
                           : where == "background" ? NSMakePoint(150, 200)
                           : where == "label"      ? NSMakePoint(310, 10)
-                                                  : NSMakePoint(150, 310);
+                          : where == "titleBar"   ? NSMakePoint(150, 310)
+                                                  : NSMakePoint(16, 314);
     const NSRect before = parent->frame();
     backend->injectMouseDown(parent, start);
     backend->injectMouseDragged(parent, NSMakePoint(start.x + 30, start.y - 20));
@@ -306,6 +307,7 @@ TEST_P(WindowDragging, AMouseDownOnAMovableAreaLetsTheHostDragTheWindow) {
         EXPECT_EQ(before, parent->frame());
         EXPECT_TRUE(backend->drags().empty());
     }
+    EXPECT_TRUE(parent->isVisible()) << "a press released elsewhere clicks nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -313,7 +315,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DragCase{"moveableView", false, "moveable", true}, DragCase{"buttonInMoveableView", false, "button", false},
                       DragCase{"buttonOnMovableBackground", true, "button", false},
                       DragCase{"background", true, "background", true}, DragCase{"fixedBackground", false, "background", false},
-                      DragCase{"passiveLabel", true, "label", true}, DragCase{"titleBar", false, "titleBar", true}),
+                      DragCase{"passiveLabel", true, "label", true}, DragCase{"titleBar", false, "titleBar", true},
+                      DragCase{"titleBarButton", true, "closeButton", false}),
     [](const ::testing::TestParamInfo<DragCase>& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -1,0 +1,103 @@
+#include "platform/ui/WindowTitleBar.h"
+
+#include <cmath>
+
+#include "platform/graphics/NSBezierPath.h"
+#include "platform/graphics/NSColor.h"
+#include "platform/graphics/NSGraphicsContext.h"
+#include "platform/text/NSFont.h"
+#include "platform/text/NSStringDrawing.h"
+
+namespace {
+
+constexpr CGFloat kFirstButtonX = 10;
+constexpr CGFloat kButtonSpacing = 8;
+
+struct ButtonLook {
+    CGFloat red, green, blue;
+};
+
+// Red, amber and green, the colours people expect of these three buttons.
+constexpr std::array<ButtonLook, 3> kButtonLooks{{{0.99, 0.37, 0.34}, {0.99, 0.74, 0.18}, {0.16, 0.78, 0.25}}};
+
+const char* actionOf(NSWindowButton kind) {
+    switch (kind) {
+        case NSWindowCloseButton: return "performClose:";
+        case NSWindowMiniaturizeButton: return "miniaturize:";
+        case NSWindowZoomButton: return "zoom:";
+    }
+    return "";
+}
+
+NSWindowStyleMask styleBitOf(NSWindowButton kind) {
+    switch (kind) {
+        case NSWindowCloseButton: return NSWindowStyleMaskClosable;
+        case NSWindowMiniaturizeButton: return NSWindowStyleMaskMiniaturizable;
+        case NSWindowZoomButton: return NSWindowStyleMaskResizable;
+    }
+    return 0;
+}
+
+}  // namespace
+
+WindowTitleBarButton::WindowTitleBarButton(NSWindowButton kind, NSRect frame) : NSButton(frame), kind_(kind) {
+    setBordered(false);
+    setTitle(NSString());
+}
+
+void WindowTitleBarButton::drawRectImpl(NSRect) {
+    Ref<NSWindow> w = window();
+    const bool active = isEnabled() && w && w->isKeyWindow();
+    const bool pressed = cell() && cell()->isHighlighted();
+    const ButtonLook look = kButtonLooks.at(kind_);
+    const CGFloat shade = pressed ? 0.8 : 1;
+    Ref<NSColor> fill = active ? NSColor::colorWithSRGBRed(look.red * shade, look.green * shade, look.blue * shade, 1)
+                               : NSColor::colorWithWhite(0.8, 1);
+    const NSRect b = bounds();
+    const NSRect circle = NSMakeRect(CGRectGetMidX(b) - diameter / 2, CGRectGetMidY(b) - diameter / 2, diameter, diameter);
+    Ref<NSBezierPath> path = NSBezierPath::bezierPathWithOvalInRect(circle);
+    fill->setFill();
+    path->fill();
+    NSColor::colorWithWhite(0, 0.15)->setStroke();
+    path->setLineWidth(0.5);
+    path->stroke();
+}
+
+WindowTitleBar::WindowTitleBar() {
+    for (NSWindowButton kind : {NSWindowCloseButton, NSWindowMiniaturizeButton, NSWindowZoomButton}) {
+        const CGFloat x = kFirstButtonX + static_cast<CGFloat>(kind) * (WindowTitleBarButton::diameter + kButtonSpacing);
+        const NSRect frame = NSMakeRect(x, (NSWindow::titleBarHeight - WindowTitleBarButton::diameter) / 2,
+                                        WindowTitleBarButton::diameter, WindowTitleBarButton::diameter);
+        auto button = make<WindowTitleBarButton>(kind, frame);
+        button->setAction(sel_registerName(actionOf(kind)));
+        addSubview(button);
+        buttons_.at(kind) = button;
+    }
+}
+
+void WindowTitleBar::attachToWindow(NSWindow* window) {
+    for (const auto& button : buttons_) {
+        button->setTarget(window);
+        button->setEnabled(window && (window->styleMask() & styleBitOf(button->kind())));
+    }
+    setWindow(window);
+    setNeedsDisplay(true);
+}
+
+void WindowTitleBar::drawRectImpl(NSRect) {
+    const NSRect b = bounds();
+    NSColor::colorWithWhite(backgroundWhite, 1)->setFill();
+    NSRectFill(b);
+    NSColor::colorWithWhite(separatorWhite, 1)->setFill();
+    NSRectFill(NSMakeRect(0, 0, b.size.width, 1));
+
+    Ref<NSWindow> w = window();
+    if (!w || w->title().length() == 0) return;
+    const NSAttributeDictionary attributes{
+        {NSFontAttributeName, NSFont::systemFontOfSize(titleFontSize)},
+        {NSForegroundColorAttributeName, w->isKeyWindow() ? NSColor::labelColor() : NSColor::secondaryLabelColor()}};
+    const NSSize size = NSStringDrawing::sizeWithAttributes(w->title(), attributes);
+    NSStringDrawing::drawAtPoint(w->title(), NSMakePoint(std::floor((b.size.width - size.width) / 2),
+                                                         std::floor((b.size.height - size.height) / 2)),
+                                 attributes);
+}
