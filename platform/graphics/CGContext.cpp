@@ -99,15 +99,26 @@ void setSource(State& s, const RGBA& color) {
     cairo_set_operator(s.cr, operatorFor(s.graphics.blendMode));
 }
 
-// Paints the fill colour inside the current path and consumes it. Clipping and then painting
-// keeps every blend mode inside the shape, where cairo's fill would let the destination-based
-// operators clear the rest of the clip.
+// Whether cairo's fill with this operator leaves the destination outside the shape alone. The
+// four that do not would clear the rest of the clip.
+bool boundedByShape(cairo_operator_t op) {
+    return op != CAIRO_OPERATOR_IN && op != CAIRO_OPERATOR_OUT && op != CAIRO_OPERATOR_DEST_IN &&
+           op != CAIRO_OPERATOR_DEST_ATOP;
+}
+
+// Paints the fill colour inside the current path and consumes it; every blend mode stays inside
+// the shape. Filling is much faster than clipping to a shape and painting, so clipping is kept
+// for the operators that need it.
 void fillCurrentPath(State& s, cairo_fill_rule_t rule) {
     cairo_save(s.cr);
     cairo_set_fill_rule(s.cr, rule);
-    cairo_clip(s.cr);
     setSource(s, s.graphics.fill);
-    cairo_paint(s.cr);
+    if (boundedByShape(cairo_get_operator(s.cr))) {
+        cairo_fill(s.cr);
+    } else {
+        cairo_clip(s.cr);
+        cairo_paint(s.cr);
+    }
     cairo_restore(s.cr);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/quartz/CARenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cairo.h>
 
 #include "platform/graphics/CGImage.h"
@@ -106,7 +107,17 @@ private:
     void drawTransition(CALayer* layer, const CALayerValues& shown, const CARenderer::OwnerDrawing& owner,
                         CATransition* transition, double progress) {
         const CGRect b = shown.bounds;
-        const CATransition::Placement place = transition->placementAt(progress, b.size);
+        CATransition::Placement place = transition->placementAt(progress, b.size);
+        // Whole device pixels: the images then move by copying instead of resampling, and text
+        // sliding by stays as sharp as it is at rest.
+        const CGAffineTransform ctm = CGContextGetCTM(c_);
+        const auto snap = [](CGPoint offset, CGFloat sx, CGFloat sy) {
+            return CGPointMake(sx > 0 ? std::round(offset.x * sx) / sx : offset.x,
+                               sy > 0 ? std::round(offset.y * sy) / sy : offset.y);
+        };
+        const CGFloat sx = std::hypot(ctm.a, ctm.b), sy = std::hypot(ctm.c, ctm.d);
+        place.oldOffset = snap(place.oldOffset, sx, sy);
+        place.newOffset = snap(place.newOffset, sx, sy);
         CGContextSaveGState(c_);
         CGContextClipToRect(c_, b);
         auto drawOld = [&] {

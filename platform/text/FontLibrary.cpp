@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "platform/foundation/NSBundle.h"
+#include "platform/text/TextLayoutCache.h"
 
 namespace text {
 
@@ -95,6 +96,7 @@ bool FontLibrary::addFonts(const std::string& path) {
     }
     pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(fontMap_));
     std::erase_if(faces_, [](const auto& entry) { return !entry.second; });
+    TextLayoutCache::clear();
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/graphics/NSColor.h"
 #include "platform/graphics/NSGraphicsContext.h"
 #include "platform/text/TextLayout.h"
+#include "platform/text/TextLayoutCache.h"
 #include "platform/ui/NSApplication.h"
 
 namespace {
@@ -82,7 +83,7 @@ Ref<NSAttributedString> ControlText::dimmed(const NSAttributedString* text) {
 }
 
 NSSize ControlText::naturalSize(const NSAttributedString* text) {
-    return TextLayout::fittingSize(text, TextLayout::unlimitedWidth);
+    return TextLayoutCache::layout(text, TextLayout::optionsForText(text, TextLayout::unlimitedWidth))->size();
 }
 
 void ControlText::draw(const NSAttributedString* text, NSRect rect, NSTextAlignment alignment, bool centreVertically) {
@@ -91,9 +92,9 @@ void ControlText::draw(const NSAttributedString* text, NSRect rect, NSTextAlignm
     TextLayout::Options options = TextLayout::optionsForText(text, rect.size.width);
     if (!hasParagraphStyle(text)) options.alignment = alignment;
     options.alignment = resolvedAlignment(options.alignment);
-    TextLayout layout(text, options);
-    const CGFloat offset = centreVertically ? (rect.size.height - layout.size().height) / 2 : 0;
+    const auto layout = TextLayoutCache::layout(text, options);
+    const CGFloat offset = centreVertically ? (rect.size.height - layout->size().height) / 2 : 0;
     const bool flipped = context->isFlipped();
     const CGPoint topLeft{rect.origin.x, flipped ? rect.origin.y + offset : rect.origin.y + rect.size.height - offset};
-    layout.draw(context->CGContext(), topLeft, flipped);
+    layout->draw(context->CGContext(), topLeft, flipped);
 }

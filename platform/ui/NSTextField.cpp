@@ -6,6 +6,7 @@
 #include "platform/foundation/NSMutableAttributedString.h"
 #include "platform/graphics/NSGraphicsContext.h"
 #include "platform/text/TextLayout.h"
+#include "platform/text/TextLayoutCache.h"
 
 namespace {
 
@@ -155,10 +156,10 @@ Ref<NSAttributedString> NSTextField::shownText() {
                                                                                 alignment(), lineBreakMode()));
 }
 
-std::unique_ptr<TextLayout> NSTextField::textLayout(const NSAttributedString* text, CGFloat width) {
+std::shared_ptr<const TextLayout> NSTextField::textLayout(const NSAttributedString* text, CGFloat width) {
     TextLayout::Options options = TextLayout::optionsForText(text, width);
     options.singleLine = usesSingleLineMode();
-    return std::make_unique<TextLayout>(text, options);
+    return TextLayoutCache::layout(text, options);
 }
 
 NSInteger NSTextField::lineLimit() { return usesSingleLineMode() ? 1 : maximumNumberOfLines(); }

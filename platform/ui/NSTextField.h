@@ -73,9 +73,8 @@ public:
 
 private:
     NSEdgeInsets textInsets();
-    // The layout the field shows `text` with in `width`, and how many of its lines it shows
-    // (0 for all).
-    std::unique_ptr<TextLayout> textLayout(const NSAttributedString* text, CGFloat width);
+    // The layout the field shows `text` with in `width`.
+    std::shared_ptr<const TextLayout> textLayout(const NSAttributedString* text, CGFloat width);
     NSInteger lineLimit();
     // What is drawn: the value, or the placeholder while the value is empty.
     Ref<NSAttributedString> shownText();

@@ -12,19 +12,21 @@
 
 namespace {
 
-// A cleared bitmap for a frame: the last frame's when it has the same size and nobody kept it,
-// else a new one. Allocating (and faulting in) megabytes for every frame cost more than drawing
-// most windows.
-Ref<CGContext> clearedBitmap(int width, int height, CGFloat scale) {
+// A bitmap for a frame: the last frame's when it has the same size and nobody kept it, else a
+// new one. Allocating (and faulting in) megabytes for every frame cost more than drawing most
+// windows. A reused bitmap is cleared unless the caller paints every pixel anyway.
+Ref<CGContext> frameBitmap(int width, int height, CGFloat scale, bool clear) {
     static Ref<CGContext>* last = new Ref<CGContext>;
     Ref<CGContext>& bitmap = *last;
     if (bitmap && bitmap->retainCount() == 1 && bitmap->pixelsWide() == width && bitmap->pixelsHigh() == height &&
         bitmap->scale() == scale) {
-        cairo_t* cr = graphics::cairoOf(bitmap);
-        cairo_save(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-        cairo_paint(cr);
-        cairo_restore(cr);
+        if (clear) {
+            cairo_t* cr = graphics::cairoOf(bitmap);
+            cairo_save(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+            cairo_paint(cr);
+            cairo_restore(cr);
+        }
     } else {
         bitmap = CGContext::bitmapContext(width, height, scale);
     }
@@ -52,12 +54,18 @@ Ref<CGContext> WindowRenderer::render(NSWindow* window, CGFloat scale, bool* ani
     const int width = static_cast<int>(std::ceil(size.width * scale));
     const int height = static_cast<int>(std::ceil(size.height * scale));
     if (width < 1 || height < 1) return nullptr;
-    Ref<CGContext> c = clearedBitmap(width, height, scale);
+    Ref<NSColor> background = window->backgroundColor();
+    // An opaque background replaces every pixel: the bitmap needs no clearing first.
+    const bool opaqueBackground = background && background->alphaComponent() >= 1;
+    Ref<CGContext> c = frameBitmap(width, height, scale, !opaqueBackground);
     // Every frame starts from the default graphics state, on a reused bitmap too.
     CGContextSaveGState(c);
-    if (Ref<NSColor> background = window->backgroundColor()) {
+    if (background) {
+        CGContextSaveGState(c);
+        if (opaqueBackground) CGContextSetBlendMode(c, kCGBlendModeCopy);
         CGContextSetFillColorWithColor(c, background->CGColor());
-        CGContextFillRect(c, NSRect{CGPointZero, size});
+        CGContextFillRect(c, CGRectMake(0, 0, width / scale, height / scale));
+        CGContextRestoreGState(c);
     }
     bool layersAnimating = false;
     if (NSView* titleBar = window->titleBar()) drawView(titleBar, c, layersAnimating);
