@@ -1,9 +1,12 @@
 #pragma once
 
-// A layer-backed button whose background colour, corner radius and border go straight to its
-// backing layer. Nothing is redrawn by the button itself: the layer shows the values.
+// A layer-backed button whose background colour, corner radius, border and linear gradient go
+// straight to its backing layer, a gradient layer. Nothing is redrawn by the button itself: the
+// layer shows the values.
 
 #include "ZRKit/ZRKitExport.h"
+#include <vector>
+
 #include "platform/graphics/NSColor.h"
 #include "platform/ui/NSButton.h"
 
@@ -18,7 +21,14 @@ public:
     ZR_PROPERTY_CUSTOM_SETTER(double, cornerRadius, setCornerRadius)
     ZR_PROPERTY_CUSTOM_SETTER(double, borderWidth, setBorderWidth)
     ZR_PROPERTY_CUSTOM_SETTER(Ref<NSColor>, borderColor, setBorderColor)
+    // The gradient's colours, in order; setting them also puts the stored start and end points
+    // (both (0, 0) until set) on the layer, replacing its initial diagonal.
+    ZR_PROPERTY_CUSTOM_SETTER(std::vector<Ref<NSColor>>, gradientColors, setGradientColors)
+    // In unit coordinates of the layer.
+    ZR_PROPERTY_CUSTOM_SETTER(CGPoint, startPoint, setStartPoint)
+    ZR_PROPERTY_CUSTOM_SETTER(CGPoint, endPoint, setEndPoint)
 
-    // A layer at the inherited layer's contents scale that redisplays when its bounds change.
+    // A gradient layer at the inherited layer's contents scale that redisplays when its bounds
+    // change, its gradient running from (0, 1) to (1, 0).
     ZR_OVERRIDE(Ref<CALayer>, makeBackingLayer)
 };

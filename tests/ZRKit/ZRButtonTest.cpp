@@ -2,6 +2,7 @@
 
 #include "ZRKit/NSButton+TitleColor.h"
 #include "ZRKit/ZRButton.h"
+#include "platform/quartz/CAGradientLayer.h"
 #include "platform/foundation/NSMutableAttributedString.h"
 #include "tests/platform/ui/ControlTestSupport.h"
 
@@ -77,6 +78,30 @@ TEST_F(ZRButtonTest, PropertiesGoStraightToTheBackingLayer) {
     button->setBackgroundColor(NSColor::colorWithRed(1, 0, 0, 1));
     show(button);
     EXPECT_EQ(at(15, 120 - 30), kRed) << "the layer shows the background";
+}
+
+TEST_F(ZRButtonTest, TheGradientTakesItsPointsWhenItsColoursAreSet) {
+    auto button = make<ZRButton>(NSMakeRect(0, 0, 200, 40));
+    auto* gradient = static_cast<CAGradientLayer*>(button->layer());
+    ASSERT_TRUE(gradient->isKindOfClass(CAGradientLayer::staticClass()));
+    EXPECT_EQ(CGPointMake(0, 1), gradient->startPoint()) << "a new layer runs along the diagonal";
+    EXPECT_EQ(CGPointMake(1, 0), gradient->endPoint());
+
+    button->setBordered(false);
+    button->setTitle("");
+    button->setGradientColors({NSColor::colorWithRed(1, 0, 0, 1), NSColor::colorWithRed(0, 0, 1, 1)});
+    EXPECT_EQ(2u, gradient->colors().size());
+    EXPECT_EQ(CGPointZero, gradient->startPoint()) << "points never set replace the diagonal";
+    EXPECT_EQ(CGPointZero, gradient->endPoint());
+    show(button);
+    EXPECT_EQ(at(5, 100), at(195, 100)) << "a gradient of no length shows one colour";
+
+    button->setStartPoint(CGPointMake(0, 0.5));
+    button->setEndPoint(CGPointMake(1, 0.5));
+    window->display();
+    EXPECT_GT(at(5, 100).r, 200) << "red on the left";
+    EXPECT_GT(at(195, 100).b, 200) << "blue on the right";
+    EXPECT_EQ(CGPointMake(1, 0.5), button->endPoint());
 }
 
 TEST_F(ZRButtonTest, ButtonsMadeByClassNameAreLayerBacked) {
