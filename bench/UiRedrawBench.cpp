@@ -135,6 +135,18 @@ void drawDirectly(cairo_t* cr, DirectScene& scene) {
     cairo_set_source_rgb(cr, 0.78, 0.78, 0.78);
     cairo_rectangle(cr, 0, 27, kWidth, 1);
     cairo_fill(cr);
+    // The close, minimize and zoom buttons (a darker rim under each colour) and the title.
+    const RGB buttonColours[] = {{0.99, 0.37, 0.34}, {0.99, 0.74, 0.18}, {0.16, 0.78, 0.25}};
+    for (int i = 0; i < 3; ++i) {
+        const double cx = 16 + i * 20.0;
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.15);
+        cairo_arc(cr, cx, 14, 6, 0, 2 * G_PI);
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, buttonColours[i].r, buttonColours[i].g, buttonColours[i].b);
+        cairo_arc(cr, cx, 14, 5.5, 0, 2 * G_PI);
+        cairo_fill(cr);
+    }
+    text(cr, scene.context, 0, 6, kWidth, "UI Gallery", "sans-serif", 400, 13, {0, 0, 0}, nullptr, true);
 
     const RGB black{0, 0, 0}, dark{0.2, 0.2, 0.2}, grey{0.4, 0.4, 0.4}, secondary{0.5, 0.5, 0.5};
     text(cr, context, 40, top(532, 44), 820, "UI Gallery", "Poppins", 600, 28, black);
@@ -180,7 +192,8 @@ void drawDirectly(cairo_t* cr, DirectScene& scene) {
     cairo_stroke(cr);
     text(cr, context, 647, top(130, 140) + 60, 200, "Point here for the hand cursor", "Poppins", 500, 14, black);
 
-    text(cr, context, 40, top(40, 44), 820, "Drag the window by its title bar or background. Ctrl+Q quits.", "Poppins",
+    button(cr, context, 710, 46, "Motion and layout", true);
+    text(cr, context, 40, top(40, 44), 640, "Drag the window by its title bar or background. Ctrl+Q quits.", "Poppins",
          400, 13, secondary);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/graphics/NSGraphicsContext.h"
 #include "platform/text/TextLayout.h"
+#include "platform/text/TextLayoutCache.h"
 
 namespace NSStringDrawing {
 
@@ -20,29 +21,29 @@ Ref<NSAttributedString> withAttributes(const NSString& string, const NSAttribute
 void drawAtPoint(NSAttributedString* self, NSPoint point) {
     Ref<NSGraphicsContext> current = NSGraphicsContext::currentContext();
     if (!current || !self) return;
-    TextLayout layout(self, unbrokenLines(self));
+    const auto layout = TextLayoutCache::layout(self, unbrokenLines(self));
     const bool flipped = current->isFlipped();
-    layout.draw(current->CGContext(), {point.x, flipped ? point.y : point.y + layout.size().height}, flipped);
+    layout->draw(current->CGContext(), {point.x, flipped ? point.y : point.y + layout->size().height}, flipped);
 }
 
 void drawInRect(NSAttributedString* self, NSRect rect) {
     Ref<NSGraphicsContext> current = NSGraphicsContext::currentContext();
     if (!current || !self) return;
-    TextLayout layout(self, TextLayout::optionsForText(self, CGRectGetWidth(rect)));
-    layout.drawInRect(current->CGContext(), rect, current->isFlipped());
+    TextLayoutCache::layout(self, TextLayout::optionsForText(self, CGRectGetWidth(rect)))
+        ->drawInRect(current->CGContext(), rect, current->isFlipped());
 }
 
-NSSize size(NSAttributedString* self) { return TextLayout(self, unbrokenLines(self)).size(); }
+NSSize size(NSAttributedString* self) { return TextLayoutCache::layout(self, unbrokenLines(self))->size(); }
 
 NSRect boundingRectWithSize(NSAttributedString* self, NSSize size, NSStringDrawingOptions options) {
     if (options & NSStringDrawingUsesLineFragmentOrigin) {
-        return {CGPointZero, TextLayout(self, TextLayout::optionsForText(self, size.width)).size()};
+        return {CGPointZero, TextLayoutCache::layout(self, TextLayout::optionsForText(self, size.width))->size()};
     }
     TextLayout::Options oneLine = unbrokenLines(self);
     oneLine.singleLine = true;
-    TextLayout layout(self, oneLine);
-    if (layout.lines().empty()) return CGRectZero;
-    const TextLayout::Line& line = layout.lines().front();
+    const auto layout = TextLayoutCache::layout(self, oneLine);
+    if (layout->lines().empty()) return CGRectZero;
+    const TextLayout::Line& line = layout->lines().front();
     return NSMakeRect(0, -line.descent, line.width, line.ascent + line.descent);
 }
 

@@ -690,7 +690,9 @@ void NSWindow::renderAndPresent() {
     Ref<NSScreen> onScreen = screen();
     const CGFloat scale = onScreen ? onScreen->backingScaleFactor() : 1;
     bool animating = false;
-    Ref<CGContext> bitmap = WindowRenderer::render(this, scale, &animating);
+    Ref<CGContext> bitmap = WindowRenderer::render(this, scale, &animating, std::move(spareFrame_));
+    // Two bitmaps take turns: the last frame stays whole for the transitions that start from it.
+    spareFrame_ = std::move(lastFrame_);
     lastFrame_ = bitmap;
     // Frames are asked for only while something moves: an idle window sleeps.
     if (animating) scheduleAnimationFrame();

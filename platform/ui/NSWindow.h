@@ -296,6 +296,8 @@ private:
     bool animationFrameScheduled_ = false;
     // The last frame drawn: a transition added to a layer keeps the layer's part of it.
     Ref<CGContext> lastFrame_;
+    // The frame before it, drawn into again for the next one.
+    Ref<CGContext> spareFrame_;
     std::vector<Weak<NSView>> trackingUpdates_;
     Ref<NSView> mouseDownView_;
     NSPoint mouseLocation_;

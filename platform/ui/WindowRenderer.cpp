@@ -12,25 +12,22 @@
 
 namespace {
 
-// A bitmap for a frame: the last frame's when it has the same size and nobody kept it, else a
+// A bitmap for a frame: `reusable` when it has the frame's size and nobody else holds it, else a
 // new one. Allocating (and faulting in) megabytes for every frame cost more than drawing most
 // windows. A reused bitmap is cleared unless the caller paints every pixel anyway.
-Ref<CGContext> frameBitmap(int width, int height, CGFloat scale, bool clear) {
-    static Ref<CGContext>* last = new Ref<CGContext>;
-    Ref<CGContext>& bitmap = *last;
-    if (bitmap && bitmap->retainCount() == 1 && bitmap->pixelsWide() == width && bitmap->pixelsHigh() == height &&
-        bitmap->scale() == scale) {
-        if (clear) {
-            cairo_t* cr = graphics::cairoOf(bitmap);
-            cairo_save(cr);
-            cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-            cairo_paint(cr);
-            cairo_restore(cr);
-        }
-    } else {
-        bitmap = CGContext::bitmapContext(width, height, scale);
+Ref<CGContext> frameBitmap(int width, int height, CGFloat scale, bool clear, Ref<CGContext> reusable) {
+    if (!reusable || reusable->retainCount() != 1 || reusable->pixelsWide() != width ||
+        reusable->pixelsHigh() != height || reusable->scale() != scale) {
+        return CGContext::bitmapContext(width, height, scale);
     }
-    return bitmap;
+    if (clear) {
+        cairo_t* cr = graphics::cairoOf(reusable);
+        cairo_save(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+    return reusable;
 }
 
 // Makes the view's drawing context current for drawRect: and puts the previous one back after.
@@ -49,7 +46,7 @@ private:
 
 }  // namespace
 
-Ref<CGContext> WindowRenderer::render(NSWindow* window, CGFloat scale, bool* animating) {
+Ref<CGContext> WindowRenderer::render(NSWindow* window, CGFloat scale, bool* animating, Ref<CGContext> reusable) {
     const NSSize size = window->frame().size;
     const int width = static_cast<int>(std::ceil(size.width * scale));
     const int height = static_cast<int>(std::ceil(size.height * scale));
@@ -57,7 +54,7 @@ Ref<CGContext> WindowRenderer::render(NSWindow* window, CGFloat scale, bool* ani
     Ref<NSColor> background = window->backgroundColor();
     // An opaque background replaces every pixel: the bitmap needs no clearing first.
     const bool opaqueBackground = background && background->alphaComponent() >= 1;
-    Ref<CGContext> c = frameBitmap(width, height, scale, !opaqueBackground);
+    Ref<CGContext> c = frameBitmap(width, height, scale, !opaqueBackground, std::move(reusable));
     // Every frame starts from the default graphics state, on a reused bitmap too.
     CGContextSaveGState(c);
     if (background) {

@@ -16,7 +16,10 @@ class WindowRenderer {
 public:
     // A bitmap of the window's frame at `scale` pixels per point; nil for an empty frame.
     // `animating` (when given) tells whether a layer in the window has a running animation.
-    static Ref<CGContext> render(NSWindow* window, CGFloat scale, bool* animating = nullptr);
+    // `reusable`: the bitmap of an earlier frame, drawn into again when it has the size and the
+    // caller handed over the only reference.
+    static Ref<CGContext> render(NSWindow* window, CGFloat scale, bool* animating = nullptr,
+                                 Ref<CGContext> reusable = nullptr);
 
 private:
     static void drawView(NSView* view, CGContext* context, bool& animating);

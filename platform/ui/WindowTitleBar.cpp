@@ -55,12 +55,12 @@ void WindowTitleBarButton::drawRectImpl(NSRect) {
                                : NSColor::colorWithWhite(0.8, 1);
     const NSRect b = bounds();
     const NSRect circle = NSMakeRect(CGRectGetMidX(b) - diameter / 2, CGRectGetMidY(b) - diameter / 2, diameter, diameter);
-    Ref<NSBezierPath> path = NSBezierPath::bezierPathWithOvalInRect(circle);
+    // A hairline rim: the circle in a darker shade under the colour inset by half a point (two
+    // fills cost less than a stroke).
+    NSColor::colorWithWhite(0, 0.15)->setFill();
+    NSBezierPath::bezierPathWithOvalInRect(circle)->fill();
     fill->setFill();
-    path->fill();
-    NSColor::colorWithWhite(0, 0.15)->setStroke();
-    path->setLineWidth(0.5);
-    path->stroke();
+    NSBezierPath::bezierPathWithOvalInRect(CGRectInset(circle, 0.5, 0.5))->fill();
 }
 
 WindowTitleBar::WindowTitleBar() {

@@ -62,3 +62,15 @@ void GalleryViewController::showSheetImpl(NSObject*) {
     });
     report("A sheet is showing");
 }
+
+void GalleryViewController::showMotionImpl(NSObject*) {
+    if (!motionWindowController_) {
+        Ref<NSStoryboard> board = storyboard();
+        if (!board) return;
+        Ref<NSObject> made = board->instantiateControllerWithIdentifier("motionWindow");
+        if (!made || !made->isKindOfClass(NSWindowController::staticClass())) return;
+        motionWindowController_ = static_cast<NSWindowController*>(made.get());
+    }
+    motionWindowController_->showWindow(this);
+    report("The motion window is showing");
+}

@@ -2,11 +2,12 @@
 
 // The gallery's screen. Its view comes from the storyboard; once loaded it styles what the
 // storyboard cannot say (attributed runs, the layer's look) and answers the buttons: each action
-// reports itself in the status label, and "Show sheet" shows the storyboard's sheet scene as a
-// sheet of the window.
+// reports itself in the status label, "Show sheet" shows the storyboard's sheet scene as a sheet
+// of the window and "Motion and layout" opens the motion window (GalleryMotionController).
 
 #include "platform/ui/NSTextField.h"
 #include "platform/ui/NSViewController.h"
+#include "platform/ui/NSWindowController.h"
 
 class GalleryViewController : public NSViewController {
     ZR_CLASS(GalleryViewController, NSViewController)
@@ -18,7 +19,12 @@ public:
     ZR_METHOD(void, borderedButtonClicked, "borderedButtonClicked:", NSObject*)
     ZR_METHOD(void, borderlessButtonClicked, "borderlessButtonClicked:", NSObject*)
     ZR_METHOD(void, showSheet, "showSheet:", NSObject*)
+    ZR_METHOD(void, showMotion, "showMotion:", NSObject*)
+    // The motion window's controller once the window was opened.
+    NSWindowController* motionWindowController() const { return motionWindowController_.get(); }
 
 private:
     void report(const NSString& text);
+
+    Ref<NSWindowController> motionWindowController_;
 };
