@@ -5,6 +5,7 @@
 #include "platform/ui/NSCursor.h"
 #include "platform/ui/NSView.h"
 #include "platform/ui/NSWindow.h"
+#include "platform/ui/WindowTitleBar.h"
 
 namespace {
 
@@ -40,10 +41,10 @@ void send(NSObject* owner, const char* selector, NSEvent* event) {
 }  // namespace
 
 void TrackingAreaRouter::route(NSWindow* window, NSEvent* source, bool dragging, bool outside, const NSPoint* previous) {
-    NSView* content = window->contentView();
-    if (!content) return;
     std::vector<Tracked> areas;
-    collect(content, areas);
+    if (NSView* titleBar = window->titleBar()) collect(titleBar, areas);
+    if (NSView* content = window->contentView()) collect(content, areas);
+    if (areas.empty()) return;
 
     const NSPoint location = source->locationInWindow();
     const bool motion = source->type() == NSEventTypeMouseMoved || source->type() == NSEventTypeLeftMouseDragged ||

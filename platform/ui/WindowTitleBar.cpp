@@ -61,6 +61,32 @@ void WindowTitleBarButton::drawRectImpl(NSRect) {
     NSBezierPath::bezierPathWithOvalInRect(circle)->fill();
     fill->setFill();
     NSBezierPath::bezierPathWithOvalInRect(CGRectInset(circle, 0.5, 0.5))->fill();
+    if (!showsGlyph_ || !isEnabled()) return;
+    // The glyph: a cross, a bar or a plus, in dark strokes across the middle.
+    const CGFloat arm = diameter * 0.22, cx = CGRectGetMidX(b), cy = CGRectGetMidY(b);
+    Ref<NSBezierPath> glyph = NSBezierPath::bezierPath();
+    if (kind_ == NSWindowCloseButton) {
+        glyph->moveToPoint(NSMakePoint(cx - arm, cy - arm));
+        glyph->lineToPoint(NSMakePoint(cx + arm, cy + arm));
+        glyph->moveToPoint(NSMakePoint(cx - arm, cy + arm));
+        glyph->lineToPoint(NSMakePoint(cx + arm, cy - arm));
+    } else {
+        glyph->moveToPoint(NSMakePoint(cx - arm * 1.2, cy));
+        glyph->lineToPoint(NSMakePoint(cx + arm * 1.2, cy));
+        if (kind_ == NSWindowZoomButton) {
+            glyph->moveToPoint(NSMakePoint(cx, cy - arm * 1.2));
+            glyph->lineToPoint(NSMakePoint(cx, cy + arm * 1.2));
+        }
+    }
+    NSColor::colorWithWhite(0, 0.55)->setStroke();
+    glyph->setLineWidth(1.2);
+    glyph->stroke();
+}
+
+void WindowTitleBarButton::setShowsGlyph(bool shows) {
+    if (shows == showsGlyph_) return;
+    showsGlyph_ = shows;
+    setNeedsDisplay(true);
 }
 
 WindowTitleBar::WindowTitleBar() {
@@ -73,6 +99,18 @@ WindowTitleBar::WindowTitleBar() {
         addSubview(button);
         buttons_.at(kind) = button;
     }
+    // Over the three buttons, whatever window is key: the glyphs show on hover.
+    const NSRect group = CGRectUnion(buttons_.front()->frame(), buttons_.back()->frame());
+    addTrackingArea(make<NSTrackingArea>(CGRectInset(group, -2, -2),
+                                         NSTrackingMouseEnteredAndExited | NSTrackingActiveAlways, this, nullptr));
+}
+
+void WindowTitleBar::mouseEnteredImpl(NSEvent*) {
+    for (const auto& button : buttons_) button->setShowsGlyph(true);
+}
+
+void WindowTitleBar::mouseExitedImpl(NSEvent*) {
+    for (const auto& button : buttons_) button->setShowsGlyph(false);
 }
 
 void WindowTitleBar::attachToWindow(NSWindow* window) {

@@ -8,7 +8,8 @@
 // The buttons are ordinary NSButtons: hiding one, or giving it another target and action, is how
 // an application changes what the title bar offers. By default close sends performClose:,
 // minimize miniaturize: and zoom zoom: to the window; a button whose style bit is missing
-// (closable, miniaturizable, resizable) is disabled.
+// (closable, miniaturizable, resizable) is disabled. While the mouse is over the three, the
+// enabled ones show what they do (×, −, +).
 
 #include <array>
 
@@ -24,12 +25,18 @@ public:
     WindowTitleBarButton(NSWindowButton kind, NSRect frame);
     NSWindowButton kind() const { return kind_; }
 
+    // Whether the button shows its glyph; the title bar sets it while the mouse is over the
+    // buttons.
+    bool showsGlyph() const { return showsGlyph_; }
+    void setShowsGlyph(bool shows);
+
     // A filled circle in the button's colour, darker while pressed; grey when the window is not
     // the key window or the button is disabled.
     ZR_OVERRIDE(void, drawRect, NSRect)
 
 private:
     NSWindowButton kind_ = NSWindowCloseButton;
+    bool showsGlyph_ = false;
 };
 
 class PLATFORM_API WindowTitleBar : public NSView {
@@ -45,6 +52,8 @@ public:
     void attachToWindow(NSWindow* window);
 
     ZR_OVERRIDE(void, drawRect, NSRect)
+    ZR_OVERRIDE(void, mouseEntered, NSEvent*)
+    ZR_OVERRIDE(void, mouseExited, NSEvent*)
 
 private:
     std::array<Ref<WindowTitleBarButton>, 3> buttons_;

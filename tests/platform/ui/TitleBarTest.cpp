@@ -92,6 +92,26 @@ TEST_F(TitleBar, TheStyleDecidesWhichButtonsWork) {
     EXPECT_FALSE(borderless->standardWindowButton(NSWindowZoomButton));
 }
 
+TEST_F(TitleBar, TheButtonsShowWhatTheyDoWhileTheMouseIsOverThem) {
+    auto* close = static_cast<WindowTitleBarButton*>(window->standardWindowButton(NSWindowCloseButton));
+    const NSPoint middle = middleOf(NSWindowCloseButton);
+    const int x = static_cast<int>(middle.x), y = 14;
+    window->display();
+    const auto plain = pixelAt(x, y);
+    backend->injectMouseMoved(window, middle);
+    drain();
+    EXPECT_TRUE(close->showsGlyph());
+    EXPECT_TRUE(static_cast<WindowTitleBarButton*>(window->standardWindowButton(NSWindowZoomButton))->showsGlyph());
+    window->display();
+    EXPECT_LT(pixelAt(x, y)[0], plain[0] - 60) << "a dark cross over the red";
+
+    backend->injectMouseMoved(window, NSMakePoint(200, 100));
+    drain();
+    EXPECT_FALSE(close->showsGlyph());
+    window->display();
+    EXPECT_EQ(plain, pixelAt(x, y));
+}
+
 TEST_F(TitleBar, TheBarShowsTheTitleAndColouredButtons) {
     window->setBackgroundColor(NSColor::whiteColor());
     window->display();
