@@ -13,30 +13,19 @@ namespace {
 constexpr CGFloat kFirstButtonX = 10;
 constexpr CGFloat kButtonSpacing = 8;
 
-struct ButtonLook {
+// What each button does and looks like, by NSWindowButton: its action on the window, the style
+// bit that enables it, and its colour (red, amber and green, as people expect of these three).
+struct ButtonTraits {
+    const char* action;
+    NSWindowStyleMask styleBit;
     CGFloat red, green, blue;
 };
 
-// Red, amber and green, the colours people expect of these three buttons.
-constexpr std::array<ButtonLook, 3> kButtonLooks{{{0.99, 0.37, 0.34}, {0.99, 0.74, 0.18}, {0.16, 0.78, 0.25}}};
-
-const char* actionOf(NSWindowButton kind) {
-    switch (kind) {
-        case NSWindowCloseButton: return "performClose:";
-        case NSWindowMiniaturizeButton: return "miniaturize:";
-        case NSWindowZoomButton: return "zoom:";
-    }
-    return "";
-}
-
-NSWindowStyleMask styleBitOf(NSWindowButton kind) {
-    switch (kind) {
-        case NSWindowCloseButton: return NSWindowStyleMaskClosable;
-        case NSWindowMiniaturizeButton: return NSWindowStyleMaskMiniaturizable;
-        case NSWindowZoomButton: return NSWindowStyleMaskResizable;
-    }
-    return 0;
-}
+constexpr std::array<ButtonTraits, 3> kButtonTraits{{
+    {"performClose:", NSWindowStyleMaskClosable, 0.99, 0.37, 0.34},
+    {"miniaturize:", NSWindowStyleMaskMiniaturizable, 0.99, 0.74, 0.18},
+    {"zoom:", NSWindowStyleMaskResizable, 0.16, 0.78, 0.25},
+}};
 
 }  // namespace
 
@@ -49,7 +38,7 @@ void WindowTitleBarButton::drawRectImpl(NSRect) {
     Ref<NSWindow> w = window();
     const bool active = isEnabled() && w && w->isKeyWindow();
     const bool pressed = cell() && cell()->isHighlighted();
-    const ButtonLook look = kButtonLooks.at(kind_);
+    const ButtonTraits& look = kButtonTraits.at(kind_);
     const CGFloat shade = pressed ? 0.8 : 1;
     Ref<NSColor> fill = active ? NSColor::colorWithSRGBRed(look.red * shade, look.green * shade, look.blue * shade, 1)
                                : NSColor::colorWithWhite(0.8, 1);
@@ -95,7 +84,7 @@ WindowTitleBar::WindowTitleBar() {
         const NSRect frame = NSMakeRect(x, (NSWindow::titleBarHeight - WindowTitleBarButton::diameter) / 2,
                                         WindowTitleBarButton::diameter, WindowTitleBarButton::diameter);
         auto button = make<WindowTitleBarButton>(kind, frame);
-        button->setAction(sel_registerName(actionOf(kind)));
+        button->setAction(sel_registerName(kButtonTraits.at(kind).action));
         addSubview(button);
         buttons_.at(kind) = button;
     }
@@ -116,7 +105,7 @@ void WindowTitleBar::mouseExitedImpl(NSEvent*) {
 void WindowTitleBar::attachToWindow(NSWindow* window) {
     for (const auto& button : buttons_) {
         button->setTarget(window);
-        button->setEnabled(window && (window->styleMask() & styleBitOf(button->kind())));
+        button->setEnabled(window && (window->styleMask() & kButtonTraits.at(button->kind()).styleBit));
     }
     setWindow(window);
     setNeedsDisplay(true);

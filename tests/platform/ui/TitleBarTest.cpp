@@ -33,8 +33,7 @@ protected:
     }
     // The red, green and blue of the presented pixel at (x, y) points from the top-left.
     std::array<int, 3> pixelAt(int x, int y) {
-        const HeadlessWindow* host = backend->window(window);
-        const std::uint32_t p = host->pixels.at(static_cast<std::size_t>(y * host->pixelWidth + x));
+        const std::uint32_t p = backend->pixel(window, x, y);
         return {static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255), static_cast<int>(p & 255)};
     }
 

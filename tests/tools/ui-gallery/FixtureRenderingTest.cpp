@@ -83,11 +83,8 @@ TEST_P(FixtureRendering, DrawsAsItsGoldenImage) {
     Ref<NSWindow> window = makeWindow(NSRect{NSMakePoint(100, 100), fixture.size}, NSWindowStyleMaskBorderless);
     fixture.build(window->contentView());
     window->displayIfNeeded();
-    const HeadlessWindow* shown = backend->window(window);
-    ASSERT_TRUE(shown);
-    ASSERT_GT(shown->presentCount, 0);
-    auto frame = make<CGImage>(static_cast<std::size_t>(shown->pixelWidth), static_cast<std::size_t>(shown->pixelHeight),
-                               shown->pixels);
+    Ref<CGImage> frame = golden::presentedFrame(backend->window(window));
+    ASSERT_TRUE(frame) << "the window showed no frame";
     EXPECT_TRUE(golden::matchesGolden(frame, std::string("fixture-") + fixture.name));
 }
 

@@ -56,6 +56,12 @@ std::string reportMismatch(const CGImage* actual, const CGImage* diff, const std
 
 }  // namespace
 
+Ref<CGImage> presentedFrame(const HeadlessWindow* shown) {
+    if (!shown || shown->presentCount == 0) return nullptr;
+    return make<CGImage>(static_cast<std::size_t>(shown->pixelWidth), static_cast<std::size_t>(shown->pixelHeight),
+                         shown->pixels);
+}
+
 Ref<CGImage> readPNG(const std::string& path) {
     Ref<NSData> bytes = NSData::dataWithContentsOfFile(NSString(path));
     if (!bytes) return nullptr;

@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/graphics/CGImage.h"
 
 namespace golden {
@@ -21,6 +22,9 @@ struct Tolerance {
     int channel = 48;              // largest difference of one channel, 0…255, that still agrees
     double differingShare = 0.01;  // share of pixels that may differ by more
 };
+
+// The last frame the headless host window showed; nil when it never showed one.
+Ref<CGImage> presentedFrame(const HeadlessWindow* shown);
 
 // The PNG file at `path` as an image; nil when it cannot be read.
 Ref<CGImage> readPNG(const std::string& path);

@@ -75,10 +75,8 @@ TEST_F(MotionWindow, TheDotMovesToAndFroAndTheSquareSpringsIntoSize) {
 TEST_F(MotionWindow, HalfWayThroughItsMotionsTheWindowDrawsAsItsGoldenImage) {
     clock->advance(0.6);
     drain();
-    const HeadlessWindow* shown = backend->window(window);
-    ASSERT_TRUE(shown);
-    auto frame = make<CGImage>(static_cast<std::size_t>(shown->pixelWidth), static_cast<std::size_t>(shown->pixelHeight),
-                               shown->pixels);
+    Ref<CGImage> frame = golden::presentedFrame(backend->window(window));
+    ASSERT_TRUE(frame) << "the window showed no frame";
     EXPECT_TRUE(golden::matchesGolden(frame, "motion"));
 }
 
