@@ -17,6 +17,7 @@
 
 #include "ZRKit/ZRLinkLabel.h"
 #include "bench/BestTimes.h"
+#include "bench/PangoIndexBaseline.h"
 
 namespace {
 
@@ -63,28 +64,7 @@ void BM_IndexOfEvent(benchmark::State& state) {
 BENCHMARK(BM_IndexOfEvent)->Unit(benchmark::kMicrosecond);
 
 void BM_IndexThroughPango(benchmark::State& state) {
-    PangoContext* context = pango_font_map_create_context(pango_cairo_font_map_get_default());
-    PangoFontDescription* font = pango_font_description_from_string("DejaVu Sans");
-    pango_font_description_set_absolute_size(font, 13 * PANGO_SCALE);
-    const int x = static_cast<int>(kWidth / 3 * PANGO_SCALE);
-    const int y = static_cast<int>(1.5 * lineHeight() * PANGO_SCALE);
-    int lines = 0;
-    for (auto _ : state) {
-        PangoLayout* layout = pango_layout_new(context);
-        pango_layout_set_font_description(layout, font);
-        pango_layout_set_width(layout, static_cast<int>(kWidth * PANGO_SCALE));
-        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-        pango_layout_set_text(layout, kText, -1);
-        int index = 0;
-        int trailing = 0;
-        pango_layout_xy_to_index(layout, x, y, &index, &trailing);
-        benchmark::DoNotOptimize(index);
-        lines = pango_layout_get_line_count(layout);
-        g_object_unref(layout);
-    }
-    pango_font_description_free(font);
-    g_object_unref(context);
-    if (lines != 3) state.SkipWithError("the text is not three lines long");
+    benchIndexThroughPango(state, kText, kWidth, kWidth / 3, 1.5 * lineHeight());
 }
 BENCHMARK(BM_IndexThroughPango)->Unit(benchmark::kMicrosecond);
 

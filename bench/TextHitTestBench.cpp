@@ -14,6 +14,7 @@
 #include <string>
 
 #include "bench/BestTimes.h"
+#include "bench/PangoIndexBaseline.h"
 #include "platform/foundation/NSMutableAttributedString.h"
 #include "platform/graphics/CGMutablePath.h"
 #include "platform/text/CTFramesetter.h"
@@ -68,27 +69,8 @@ void BM_HitTestThroughCoreText(benchmark::State& state) {
 BENCHMARK(BM_HitTestThroughCoreText)->Unit(benchmark::kMicrosecond);
 
 void BM_HitTestThroughPango(benchmark::State& state) {
-    PangoContext* context = pango_font_map_create_context(pango_cairo_font_map_get_default());
-    PangoFontDescription* font = pango_font_description_from_string("DejaVu Sans");
-    pango_font_description_set_absolute_size(font, 13 * PANGO_SCALE);
     const CGPoint point = hitPoint();
-    int lineCount = 0;
-    for (auto _ : state) {
-        PangoLayout* layout = pango_layout_new(context);
-        pango_layout_set_text(layout, kText, -1);
-        pango_layout_set_font_description(layout, font);
-        pango_layout_set_width(layout, static_cast<int>(kWidth * PANGO_SCALE));
-        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-        int index = 0, trailing = 0;
-        pango_layout_xy_to_index(layout, static_cast<int>(point.x * PANGO_SCALE),
-                                 static_cast<int>(point.y * PANGO_SCALE), &index, &trailing);
-        benchmark::DoNotOptimize(index);
-        lineCount = pango_layout_get_line_count(layout);
-        g_object_unref(layout);
-    }
-    pango_font_description_free(font);
-    g_object_unref(context);
-    if (lineCount != 3) state.SkipWithError("the label text is not three lines long");
+    benchIndexThroughPango(state, kText, kWidth, point.x, point.y);
 }
 BENCHMARK(BM_HitTestThroughPango)->Unit(benchmark::kMicrosecond);
 
