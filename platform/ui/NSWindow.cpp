@@ -94,6 +94,7 @@ void NSWindow::setContentSize(NSSize size) {
 void NSWindow::setStyleMask(NSWindowStyleMask mask) {
     styleMask_ = mask;
     layOutTitleBar();
+    if (titleBar_) titleBar_->enableButtonsForStyle(mask);
     if (contentView_) contentView_->setFrame(NSRect{CGPointZero, contentRectForFrameRect(frame_).size});
     setViewsNeedDisplay(true);
 }
@@ -124,6 +125,7 @@ void NSWindow::applyFrame(NSRect frame, bool display, bool tellHost) {
     if (display) displayIfNeeded();
 }
 
+// A bar is aimed at the window once, when made: frame changes keep an application's targets.
 void NSWindow::layOutTitleBar() {
     if (!(styleMask_ & NSWindowStyleMaskTitled)) {
         if (titleBar_) titleBar_->attachToWindow(nullptr);
@@ -133,8 +135,9 @@ void NSWindow::layOutTitleBar() {
     if (!titleBar_) {
         titleBar_ = make<WindowTitleBar>();
         titleBar_->setNextResponder(this);
+        titleBar_->attachToWindow(this);
+        titleBar_->enableButtonsForStyle(styleMask_);
     }
-    titleBar_->attachToWindow(this);
     const CGFloat contentHeight = contentRectForFrameRect(frame_).size.height;
     titleBar_->setFrame(NSMakeRect(0, contentHeight, frame_.size.width, titleBarHeight));
 }

@@ -103,12 +103,13 @@ void WindowTitleBar::mouseExitedImpl(NSEvent*) {
 }
 
 void WindowTitleBar::attachToWindow(NSWindow* window) {
-    for (const auto& button : buttons_) {
-        button->setTarget(window);
-        button->setEnabled(window && (window->styleMask() & kButtonTraits.at(button->kind()).styleBit));
-    }
+    for (const auto& button : buttons_) button->setTarget(window);
     setWindow(window);
     setNeedsDisplay(true);
+}
+
+void WindowTitleBar::enableButtonsForStyle(NSWindowStyleMask style) {
+    for (const auto& button : buttons_) button->setEnabled((style & kButtonTraits.at(button->kind()).styleBit) != 0);
 }
 
 void WindowTitleBar::drawRectImpl(NSRect) {

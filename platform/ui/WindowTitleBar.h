@@ -48,8 +48,11 @@ public:
 
     WindowTitleBar();
     WindowTitleBarButton* button(NSWindowButton kind) const { return buttons_.at(kind).get(); }
-    // Points the buttons at `window` and enables those its style asks for.
+    // Points the buttons at `window`; once, when the bar is made, so that an application's own
+    // targets stay.
     void attachToWindow(NSWindow* window);
+    // Enables the buttons the style asks for and disables the others.
+    void enableButtonsForStyle(NSWindowStyleMask style);
 
     ZR_OVERRIDE(void, drawRect, NSRect)
     ZR_OVERRIDE(void, mouseEntered, NSEvent*)

@@ -69,9 +69,11 @@ TEST_F(TitleBar, AnApplicationHidesAndRetargetsButtons) {
     NSButton* close = window->standardWindowButton(NSWindowCloseButton);
     close->setTarget(recorder);
     close->setAction(sel_registerName("clicked:"));
+    window->setFrameOrigin(NSMakePoint(150, 120));
+    drain();
     click(middleOf(NSWindowCloseButton));
     ASSERT_EQ(1u, recorder->senders.size());
-    EXPECT_EQ(close, recorder->senders[0].get());
+    EXPECT_EQ(close, recorder->senders[0].get()) << "moving the window keeps the button's new target";
     EXPECT_TRUE(window->isVisible());
 }
 
