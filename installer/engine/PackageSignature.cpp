@@ -19,6 +19,13 @@ namespace {
 constexpr std::size_t kMaximumSignatureSize = 4096;
 constexpr double kSignatureTimeout = 60;
 
+// What the fetch ended with: the body, or why there is none. The waiting thread throws for a
+// failure itself, so no exception object is shared between threads.
+struct FetchOutcome {
+    std::string body;
+    std::string failure;
+};
+
 // Collects a small body in memory and hands over the outcome once the task is done.
 class SignatureFetch : public NSObject {
     ZR_CLASS(SignatureFetch, NSObject)
@@ -26,7 +33,7 @@ public:
     NSURLSESSION_DID_RECEIVE_DATA(didReceiveData)
     NSURLSESSION_DID_COMPLETE(didComplete)
 
-    std::promise<std::string> outcome;
+    std::promise<FetchOutcome> outcome;
 
 private:
     std::string body_;
@@ -48,15 +55,14 @@ void SignatureFetch::didCompleteImpl(NSURLSession*, NSURLSessionTask* task, NSEr
                          ? static_cast<NSHTTPURLResponse*>(answer.get())
                          : nullptr;
     if (tooLarge_) {
-        outcome.set_exception(std::make_exception_ptr(PackageSignatureError("the package signature is too large")));
+        outcome.set_value({{}, "the package signature is too large"});
     } else if (error) {
-        outcome.set_exception(std::make_exception_ptr(
-            PackageSignatureError("the package signature cannot be fetched: " + error->localizedDescription().UTF8String())));
+        outcome.set_value({{}, "the package signature cannot be fetched: " + error->localizedDescription().UTF8String()});
     } else if (response && response->statusCode() != 200) {
-        outcome.set_exception(std::make_exception_ptr(PackageSignatureError(
-            "the package signature cannot be fetched: HTTP status " + std::to_string(response->statusCode()))));
+        outcome.set_value(
+            {{}, "the package signature cannot be fetched: HTTP status " + std::to_string(response->statusCode())});
     } else {
-        outcome.set_value(body_);
+        outcome.set_value({body_, {}});
     }
 }
 
@@ -72,7 +78,9 @@ std::string fetch(const NSString& signatureURL, const std::optional<NSString>& t
     request->setTimeoutInterval(kSignatureTimeout);
     session->dataTaskWithRequest(request)->resume();
     session->finishTasksAndInvalidate();
-    return outcome.get();
+    FetchOutcome result = outcome.get();
+    if (!result.failure.empty()) throw PackageSignatureError(result.failure);
+    return result.body;
 }
 
 }  // namespace
