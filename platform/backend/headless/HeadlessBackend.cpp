@@ -231,9 +231,9 @@ void HeadlessBackend::injectScroll(NSWindow* window, CGPoint point, double delta
     enqueue(std::move(i));
 }
 
-void HeadlessBackend::injectKeyDown(NSWindow* window, const std::string& characters, std::uint16_t keyCode,
-                                    std::uint64_t modifiers) {
-    Injected i = mouseEvent(HostEventKind::keyDown, window, CGPointZero);
+void HeadlessBackend::injectKey(HostEventKind kind, NSWindow* window, const std::string& characters,
+                                std::uint16_t keyCode, std::uint64_t modifiers) {
+    Injected i = mouseEvent(kind, window, CGPointZero);
     i.event.text = characters;
     i.event.textIgnoringModifiers = characters;
     i.event.keyCode = keyCode;
@@ -241,14 +241,14 @@ void HeadlessBackend::injectKeyDown(NSWindow* window, const std::string& charact
     enqueue(std::move(i));
 }
 
+void HeadlessBackend::injectKeyDown(NSWindow* window, const std::string& characters, std::uint16_t keyCode,
+                                    std::uint64_t modifiers) {
+    injectKey(HostEventKind::keyDown, window, characters, keyCode, modifiers);
+}
+
 void HeadlessBackend::injectKeyUp(NSWindow* window, const std::string& characters, std::uint16_t keyCode,
                                   std::uint64_t modifiers) {
-    Injected i = mouseEvent(HostEventKind::keyUp, window, CGPointZero);
-    i.event.text = characters;
-    i.event.textIgnoringModifiers = characters;
-    i.event.keyCode = keyCode;
-    i.event.modifiers = modifiers;
-    enqueue(std::move(i));
+    injectKey(HostEventKind::keyUp, window, characters, keyCode, modifiers);
 }
 
 void HeadlessBackend::injectCloseRequest(NSWindow* window) {

@@ -104,6 +104,8 @@ private:
         CGPoint screenLocation;
     };
     Injected mouseEvent(HostEventKind kind, NSWindow* window, CGPoint basePoint);
+    void injectKey(HostEventKind kind, NSWindow* window, const std::string& characters, std::uint16_t keyCode,
+                   std::uint64_t modifiers);
     void enqueue(Injected injected);
     HeadlessWindow& existing(BackendWindowId id, const char* operation);
     const HeadlessWindow& existing(NSWindow* window, const char* operation) const;
