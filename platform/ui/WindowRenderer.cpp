@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "platform/graphics/CGContext.h"
 #include "platform/graphics/NSColor.h"
-#include "platform/graphics/detail/CairoContext.h"
 #include "platform/graphics/NSGraphicsContext.h"
 #include "platform/quartz/CARenderer.h"
 #include "platform/ui/NSView.h"
@@ -20,13 +20,7 @@ Ref<CGContext> frameBitmap(int width, int height, CGFloat scale, bool clear, Ref
         reusable->pixelsHigh() != height || reusable->scale() != scale) {
         return CGContext::bitmapContext(width, height, scale);
     }
-    if (clear) {
-        cairo_t* cr = graphics::cairoOf(reusable);
-        cairo_save(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-        cairo_paint(cr);
-        cairo_restore(cr);
-    }
+    if (clear) CGContextClearRect(reusable, CGRectMake(0, 0, width / scale, height / scale));
     return reusable;
 }
 

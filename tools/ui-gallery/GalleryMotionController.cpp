@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cfloat>
+#include <utility>
 
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/NSNumber.h"
@@ -28,9 +29,14 @@ const std::array<Ref<CGColor>, 3>& pushColours() {
     return colours;
 }
 
-void addMovingDot(CALayer* box) {
-    box->setBackgroundColor(rgb(240, 240, 240));
+// The look of the demonstration boxes: a rounded rectangle in `colour`.
+void styleBox(CALayer* box, Ref<CGColor> colour) {
+    box->setBackgroundColor(std::move(colour));
     box->setCornerRadius(12);
+}
+
+void addMovingDot(CALayer* box) {
+    styleBox(box, rgb(240, 240, 240));
     auto dot = CALayer::layer();
     dot->setFrame(CGRectMake(16, 48, 24, 24));
     dot->setBackgroundColor(rgb(59, 186, 84));
@@ -47,8 +53,7 @@ void addMovingDot(CALayer* box) {
 }
 
 void addSpringingSquare(CALayer* box) {
-    box->setBackgroundColor(rgb(240, 240, 240));
-    box->setCornerRadius(12);
+    styleBox(box, rgb(240, 240, 240));
     auto square = CALayer::layer();
     const CGRect b = box->bounds();
     square->setFrame(CGRectMake(CGRectGetMidX(b) - 28, CGRectGetMidY(b) - 28, 56, 56));
@@ -75,15 +80,11 @@ void GalleryMotionController::viewDidLoadImpl() {
     NSViewController::viewDidLoadImpl();
     if (Ref<NSView> v = movingView()) addMovingDot(v->layer());
     if (Ref<NSView> v = springView()) addSpringingSquare(v->layer());
-    if (Ref<NSView> v = pushView()) {
-        v->layer()->setBackgroundColor(pushColours()[0]);
-        v->layer()->setCornerRadius(12);
-    }
+    if (Ref<NSView> v = pushView()) styleBox(v->layer(), pushColours()[0]);
     if (Ref<NSView> v = panel()) {
-        v->layer()->setBackgroundColor(rgb(246, 246, 246));
+        styleBox(v->layer(), rgb(246, 246, 246));
         v->layer()->setBorderColor(rgb(220, 220, 220));
         v->layer()->setBorderWidth(1);
-        v->layer()->setCornerRadius(12);
     }
     if (Ref<NSTextField> text = panelText()) text->setStringValue(kShortText);
 }

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/NSBundle.h"
-#include "platform/foundation/NSURL.h"
-#include "platform/text/CTFontManager.h"
 #include "platform/quartz/CATransition.h"
 #include "platform/ui/NSStoryboard.h"
 #include "platform/ui/NSWindowController.h"
 #include "tests/platform/quartz/QuartzTesting.h"
+#include "tests/platform/text/TextTesting.h"
 #include "tests/support/HeadlessApplicationTest.h"
 #include "tests/support/TestPaths.h"
 #include "tests/tools/ui-gallery/GoldenImage.h"
@@ -25,9 +24,7 @@ protected:
         Ref<NSBundle> bundle = NSBundle::bundleWithPath(zrtest::buildDir() + "/tools/ui-gallery/UIGallery.app");
         ASSERT_TRUE(bundle) << "build ui-gallery first";
         NSBundle::setMainBundle(bundle);
-        Ref<NSError> error;
-        CTFontManagerRegisterFontsForURL(NSURL::fileURLWithPath(bundle->resourcePath().UTF8String() + std::string("/Fonts"), true),
-                                         kCTFontManagerScopeProcess, &error);
+        text_testing::registerBundledFonts();
         Ref<NSStoryboard> storyboard = NSStoryboard::storyboardWithName("Gallery", bundle);
         ASSERT_TRUE(storyboard);
         Ref<NSObject> initial = storyboard->instantiateInitialController();
