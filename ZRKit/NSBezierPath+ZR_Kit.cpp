@@ -55,8 +55,8 @@ std::vector<Ref<NSValue>> points(NSBezierPath* self) {
     return result;
 }
 
-ZR_EXTENSION_METHOD(NSBezierPath, "CGPath", CGPath);
-ZR_EXTENSION_METHOD(NSBezierPath, "isValid:", isValid);
-ZR_EXTENSION_METHOD(NSBezierPath, "points", points);
+OBJC_EXTENSION_METHOD(NSBezierPath, "CGPath", CGPath);
+OBJC_EXTENSION_METHOD(NSBezierPath, "isValid:", isValid);
+OBJC_EXTENSION_METHOD(NSBezierPath, "points", points);
 
 }  // namespace ZR_Kit

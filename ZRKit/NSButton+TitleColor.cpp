@@ -34,7 +34,7 @@ Ref<NSColor> titleColor(NSButton* self) {
     return Ref<NSColor>(static_cast<NSColor*>(color.get()));
 }
 
-ZR_EXTENSION_METHOD(NSButton, "setTitleColor:", setTitleColor);
-ZR_EXTENSION_METHOD(NSButton, "titleColor", titleColor);
+OBJC_EXTENSION_METHOD(NSButton, "setTitleColor:", setTitleColor);
+OBJC_EXTENSION_METHOD(NSButton, "titleColor", titleColor);
 
 }  // namespace TitleColor

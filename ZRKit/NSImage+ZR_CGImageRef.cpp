@@ -11,6 +11,6 @@ Ref<::CGImage> CGImage(NSImage* self) {
     return CGImageSourceCreateImageAtIndex(source, 0);
 }
 
-ZR_EXTENSION_METHOD(NSImage, "CGImage", CGImage);
+OBJC_EXTENSION_METHOD(NSImage, "CGImage", CGImage);
 
 }  // namespace ZR_CGImageRef

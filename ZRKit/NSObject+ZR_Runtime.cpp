@@ -92,11 +92,11 @@ void setZr_object(NSObject* self, NSObject* object) {
     objc_setAssociatedObject(self, &kZRObjectAssosiationKey, object, OBJC_ASSOCIATION_RETAIN_NONATOMIC);
 }
 
-ZR_EXTENSION_METHOD(NSObject, "zr_ivars", zr_ivars);
-ZR_EXTENSION_METHOD(NSObject, "zr_properties", zr_properties);
-ZR_EXTENSION_METHOD(NSObject, "zr_functionNames", zr_functionNames);
-ZR_EXTENSION_METHOD(NSObject, "zr_setIvar:as:", zr_setIvar);
-ZR_EXTENSION_METHOD(NSObject, "zr_object", zr_object);
-ZR_EXTENSION_METHOD(NSObject, "setZr_object:", setZr_object);
+OBJC_EXTENSION_METHOD(NSObject, "zr_ivars", zr_ivars);
+OBJC_EXTENSION_METHOD(NSObject, "zr_properties", zr_properties);
+OBJC_EXTENSION_METHOD(NSObject, "zr_functionNames", zr_functionNames);
+OBJC_EXTENSION_METHOD(NSObject, "zr_setIvar:as:", zr_setIvar);
+OBJC_EXTENSION_METHOD(NSObject, "zr_object", zr_object);
+OBJC_EXTENSION_METHOD(NSObject, "setZr_object:", setZr_object);
 
 }  // namespace ZR_Runtime

@@ -13,7 +13,7 @@ void setTextColor(NSTextField* self, NSColor* color, NSInteger state) {
     dispatchSetOperation(self, onView(self, [value](NSTextField* field) { field->setTextColor(value); }), state);
 }
 
-ZR_EXTENSION_METHOD(NSTextField, "setStringValue:forState:", setStringValue);
-ZR_EXTENSION_METHOD(NSTextField, "setTextColor:forState:", setTextColor);
+OBJC_EXTENSION_METHOD(NSTextField, "setStringValue:forState:", setStringValue);
+OBJC_EXTENSION_METHOD(NSTextField, "setTextColor:forState:", setTextColor);
 
 }  // namespace ZROperation

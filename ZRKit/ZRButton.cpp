@@ -2,6 +2,8 @@
 
 #include "platform/quartz/CAGradientLayer.h"
 
+OBJC_CLASS_IMPLEMENTATION(ZRButton);
+
 namespace {
 
 CAGradientLayer* gradientLayerOf(NSView* view) {

@@ -11,24 +11,24 @@
 #include "platform/ui/NSButton.h"
 
 class ZRKIT_API ZRButton : public NSButton {
-    ZR_CLASS(ZRButton, NSButton)
+    OBJC_CLASS(ZRButton, NSButton)
 public:
     // initWithFrame: / initWithCoder: — the inherited init, then the button wants a layer.
     ZRButton();
     explicit ZRButton(NSRect frame);
 
-    ZR_PROPERTY_CUSTOM_SETTER(Ref<NSColor>, backgroundColor, setBackgroundColor)
-    ZR_PROPERTY_CUSTOM_SETTER(double, cornerRadius, setCornerRadius)
-    ZR_PROPERTY_CUSTOM_SETTER(double, borderWidth, setBorderWidth)
-    ZR_PROPERTY_CUSTOM_SETTER(Ref<NSColor>, borderColor, setBorderColor)
+    OBJC_PROPERTY_CUSTOM_SETTER(Ref<NSColor>, backgroundColor, setBackgroundColor)
+    OBJC_PROPERTY_CUSTOM_SETTER(double, cornerRadius, setCornerRadius)
+    OBJC_PROPERTY_CUSTOM_SETTER(double, borderWidth, setBorderWidth)
+    OBJC_PROPERTY_CUSTOM_SETTER(Ref<NSColor>, borderColor, setBorderColor)
     // The gradient's colours, in order; setting them also puts the stored start and end points
     // (both (0, 0) until set) on the layer, replacing its initial diagonal.
-    ZR_PROPERTY_CUSTOM_SETTER(std::vector<Ref<NSColor>>, gradientColors, setGradientColors)
+    OBJC_PROPERTY_CUSTOM_SETTER(std::vector<Ref<NSColor>>, gradientColors, setGradientColors)
     // In unit coordinates of the layer.
-    ZR_PROPERTY_CUSTOM_SETTER(CGPoint, startPoint, setStartPoint)
-    ZR_PROPERTY_CUSTOM_SETTER(CGPoint, endPoint, setEndPoint)
+    OBJC_PROPERTY_CUSTOM_SETTER(CGPoint, startPoint, setStartPoint)
+    OBJC_PROPERTY_CUSTOM_SETTER(CGPoint, endPoint, setEndPoint)
 
     // A gradient layer at the inherited layer's contents scale that redisplays when its bounds
     // change, its gradient running from (0, 1) to (1, 0).
-    ZR_OVERRIDE(Ref<CALayer>, makeBackingLayer)
+    OBJC_OVERRIDE(Ref<CALayer>, makeBackingLayer)
 };

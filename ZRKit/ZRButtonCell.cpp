@@ -4,6 +4,8 @@
 #include "platform/ui/NSApplication.h"
 #include "platform/ui/NSButton.h"
 
+OBJC_CLASS_IMPLEMENTATION(ZRButtonCell);
+
 ZRButtonCell::ZRButtonCell() { setHighlightsBy(NSNoCellMask); }
 
 void ZRButtonCell::setHorizontalMariginImpl(double margin) {

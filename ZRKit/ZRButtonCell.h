@@ -13,28 +13,28 @@
 #include "platform/ui/NSButtonCell.h"
 
 class ZRKIT_API ZRButtonCell : public NSButtonCell {
-    ZR_CLASS(ZRButtonCell, NSButtonCell)
+    OBJC_CLASS(ZRButtonCell, NSButtonCell)
 public:
     // The inherited init without any highlight.
     ZRButtonCell();
 
     // Image + space + title without the insets; refreshed by every cellSize.
-    ZR_PROPERTY(CGSize, contentSize, setContentSize)
+    OBJC_PROPERTY(CGSize, contentSize, setContentSize)
     // Between image and title, in the direction they are stacked in.
-    ZR_PROPERTY(double, titleImageSpace, setTitleImageSpace)
+    OBJC_PROPERTY(double, titleImageSpace, setTitleImageSpace)
     // The last value given; setting it sets the left and right insets.
-    ZR_PROPERTY_CUSTOM_SETTER(double, horizontalMarigin, setHorizontalMarigin)
+    OBJC_PROPERTY_CUSTOM_SETTER(double, horizontalMarigin, setHorizontalMarigin)
     // The last value given; setting it sets the top and bottom insets.
-    ZR_PROPERTY_CUSTOM_SETTER(double, verticalMargin, setVerticalMargin)
-    ZR_PROPERTY(NSEdgeInsets, edgeInsets, setEdgeInsets)
+    OBJC_PROPERTY_CUSTOM_SETTER(double, verticalMargin, setVerticalMargin)
+    OBJC_PROPERTY(NSEdgeInsets, edgeInsets, setEdgeInsets)
 
     // The inherited size, plus the space in the stacking direction, plus the insets.
-    ZR_OVERRIDE(NSSize, cellSize)
-    ZR_OVERRIDE(NSSize, cellSizeForBounds, NSRect)
-    ZR_OVERRIDE(NSRect, titleRectForBounds, NSRect)
-    ZR_OVERRIDE(NSRect, imageRectForBounds, NSRect)
+    OBJC_OVERRIDE(NSSize, cellSize)
+    OBJC_OVERRIDE(NSSize, cellSizeForBounds, NSRect)
+    OBJC_OVERRIDE(NSRect, titleRectForBounds, NSRect)
+    OBJC_OVERRIDE(NSRect, imageRectForBounds, NSRect)
     // Always NO: a disabled button's title is not dimmed.
-    ZR_OVERRIDE(bool, _shouldDrawTextWithDisabledAppearance)
+    OBJC_OVERRIDE(bool, _shouldDrawTextWithDisabledAppearance)
 
 private:
     enum class ImageSide { left, right, above, below, inherited };

@@ -17,17 +17,17 @@ enum ZRLinkState : std::int64_t {
 };
 
 class ZRKIT_API ZRLink : public NSObject {
-    ZR_CLASS(ZRLink, NSObject)
+    OBJC_CLASS(ZRLink, NSObject)
 public:
     ZRLink() = default;
 
-    ZR_PROPERTY(Ref<NSURL>, url, setUrl)
-    ZR_PROPERTY(SEL, selector, setSelector)
-    ZR_PROPERTY(NSRange, range, setRange)
-    ZR_PROPERTY(Ref<__ZRLinkAttri>, normalAttri, setNormalAttri)
-    ZR_PROPERTY(Ref<__ZRLinkAttri>, highLightedAttri, setHighLightedAttri)
-    ZR_PROPERTY(Ref<__ZRLinkAttri>, touchAttri, setTouchAttri)
-    ZR_PROPERTY(std::int64_t, linkState, setLinkState)
+    OBJC_PROPERTY(Ref<NSURL>, url, setUrl)
+    OBJC_PROPERTY(SEL, selector, setSelector)
+    OBJC_PROPERTY(NSRange, range, setRange)
+    OBJC_PROPERTY(Ref<__ZRLinkAttri>, normalAttri, setNormalAttri)
+    OBJC_PROPERTY(Ref<__ZRLinkAttri>, highLightedAttri, setHighLightedAttri)
+    OBJC_PROPERTY(Ref<__ZRLinkAttri>, touchAttri, setTouchAttri)
+    OBJC_PROPERTY(std::int64_t, linkState, setLinkState)
 
     // location ≤ index < location + length.
     bool containsIndex(NSInteger index);

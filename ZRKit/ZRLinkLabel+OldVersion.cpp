@@ -17,7 +17,7 @@ void setLink(ZRLinkLabel* self, ZRLinkModel* model, NSRange range) {
     objc::send<void>(self, sel_registerName("addLink:forRange:"), model, range);
 }
 
-ZR_EXTENSION_METHOD(ZRLinkLabel, "addLink:forRange:", addLink);
-ZR_EXTENSION_METHOD(ZRLinkLabel, "setLink:forRange:", setLink);
+OBJC_EXTENSION_METHOD(ZRLinkLabel, "addLink:forRange:", addLink);
+OBJC_EXTENSION_METHOD(ZRLinkLabel, "setLink:forRange:", setLink);
 
 }  // namespace OldVersion

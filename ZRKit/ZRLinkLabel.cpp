@@ -9,6 +9,8 @@
 #include "platform/text/CTFramesetter.h"
 #include "platform/text/NSParagraphStyle.h"
 
+OBJC_CLASS_IMPLEMENTATION(ZRLinkLabel);
+
 namespace {
 
 // The label's log switch.

@@ -21,76 +21,76 @@
 #include "platform/ui/NSTextField.h"
 
 class ZRKIT_API ZRLinkLabel : public NSTextField {
-    ZR_CLASS(ZRLinkLabel, NSTextField)
+    OBJC_CLASS(ZRLinkLabel, NSTextField)
 public:
     ZRLinkLabel() = default;
     explicit ZRLinkLabel(NSRect frame) : NSTextField(frame) {}
 
     // Some link may be hovered or touched: `normal` has work to do.
-    ZR_PROPERTY(bool, abnormal, setAbnormal)
+    OBJC_PROPERTY(bool, abnormal, setAbnormal)
     // In the order they were created; every change stores a new array.
-    ZR_PROPERTY(std::vector<Ref<ZRLink>>, links, setLinks)
-    ZR_PROPERTY(Ref<NSTrackingArea>, mouseTrackingArea, setMouseTrackingArea)
+    OBJC_PROPERTY(std::vector<Ref<ZRLink>>, links, setLinks)
+    OBJC_PROPERTY(Ref<NSTrackingArea>, mouseTrackingArea, setMouseTrackingArea)
     // The link pressed by the last mouse-down.
-    ZR_PROPERTY(Weak<ZRLink>, mousedown_link, setMousedown_link)
+    OBJC_PROPERTY(Weak<ZRLink>, mousedown_link, setMousedown_link)
     // The cursor to restore when the hover ends.
-    ZR_PROPERTY(Ref<NSCursor>, normalCursor, setNormalCursor)
-    ZR_PROPERTY(Weak<ZRLink>, hover_link, setHover_link)
+    OBJC_PROPERTY(Ref<NSCursor>, normalCursor, setNormalCursor)
+    OBJC_PROPERTY(Weak<ZRLink>, hover_link, setHover_link)
 
     // The log switch: while on, the label's "[ZRKit-ZRLinkLabel]" lines go to the platform log.
     static bool openLog();
     static void setOpenLog(bool open);
 
     // ---- links; a range names a link, creating it on first use ----
-    ZR_METHOD(void, addUrl, "addUrl:forRange:", NSURL*, NSRange)
-    ZR_METHOD(void, addSelector, "addSelector:forRange:", SEL, NSRange)
-    ZR_METHOD(void, addNormalTextColor, "addNormalTextColor:forRange:", NSColor*, NSRange)
-    ZR_METHOD(void, addHoveredTextColor, "addHoveredTextColor:forRange:", NSColor*, NSRange)
-    ZR_METHOD(void, addTouchedTextColor, "addTouchedTextColor:forRange:", NSColor*, NSRange)
-    ZR_METHOD(void, addNormalBackgroundColor, "addNormalBackgroundColor:forRange:", NSColor*, NSRange)
-    ZR_METHOD(void, addHoveredBackgroundColor, "addHoveredBackgroundColor:forRange:", NSColor*, NSRange)
-    ZR_METHOD(void, addTouchedBackgroundColor, "addTouchedBackgroundColor:forRange:", NSColor*, NSRange)
-    ZR_METHOD(void, addNormalFont, "addNormalFont:forRange:", NSFont*, NSRange)
-    ZR_METHOD(void, addHoveredFont, "addHoveredFont:forRange:", NSFont*, NSRange)
-    ZR_METHOD(void, addTouchedFont, "addTouchedFont:forRange:", NSFont*, NSRange)
-    ZR_METHOD(void, addNormalUnderLine, "addNormalUnderLine:forRange:", bool, NSRange)
-    ZR_METHOD(void, addHoveredUnderLine, "addHoveredUnderLine:forRange:", bool, NSRange)
-    ZR_METHOD(void, addTouchedUnderLine, "addTouchedUnderLine:forRange:", bool, NSRange)
+    OBJC_METHOD(void, addUrl, "addUrl:forRange:", NSURL*, NSRange)
+    OBJC_METHOD(void, addSelector, "addSelector:forRange:", SEL, NSRange)
+    OBJC_METHOD(void, addNormalTextColor, "addNormalTextColor:forRange:", NSColor*, NSRange)
+    OBJC_METHOD(void, addHoveredTextColor, "addHoveredTextColor:forRange:", NSColor*, NSRange)
+    OBJC_METHOD(void, addTouchedTextColor, "addTouchedTextColor:forRange:", NSColor*, NSRange)
+    OBJC_METHOD(void, addNormalBackgroundColor, "addNormalBackgroundColor:forRange:", NSColor*, NSRange)
+    OBJC_METHOD(void, addHoveredBackgroundColor, "addHoveredBackgroundColor:forRange:", NSColor*, NSRange)
+    OBJC_METHOD(void, addTouchedBackgroundColor, "addTouchedBackgroundColor:forRange:", NSColor*, NSRange)
+    OBJC_METHOD(void, addNormalFont, "addNormalFont:forRange:", NSFont*, NSRange)
+    OBJC_METHOD(void, addHoveredFont, "addHoveredFont:forRange:", NSFont*, NSRange)
+    OBJC_METHOD(void, addTouchedFont, "addTouchedFont:forRange:", NSFont*, NSRange)
+    OBJC_METHOD(void, addNormalUnderLine, "addNormalUnderLine:forRange:", bool, NSRange)
+    OBJC_METHOD(void, addHoveredUnderLine, "addHoveredUnderLine:forRange:", bool, NSRange)
+    OBJC_METHOD(void, addTouchedUnderLine, "addTouchedUnderLine:forRange:", bool, NSRange)
     // addNormalUnderLine:forRange: with YES.
-    ZR_METHOD(void, underLineForRange, "underLineForRange:", NSRange)
+    OBJC_METHOD(void, underLineForRange, "underLineForRange:", NSRange)
     // Removes the link of exactly this range; the text keeps its attributes.
-    ZR_METHOD(void, removeLinkOfRange, "removeLinkOfRange:", NSRange)
+    OBJC_METHOD(void, removeLinkOfRange, "removeLinkOfRange:", NSRange)
     // No links any more; the text keeps its attributes.
-    ZR_METHOD(void, clearLinks, "clearLinks")
+    OBJC_METHOD(void, clearLinks, "clearLinks")
 
     // The new text with every link back to normal.
-    ZR_OVERRIDE(void, setStringValue, NSString)
+    OBJC_OVERRIDE(void, setStringValue, NSString)
 
     // ---- mouse ----
-    ZR_OVERRIDE(void, updateTrackingAreas)
-    ZR_OVERRIDE(void, mouseEntered, NSEvent*)
-    ZR_OVERRIDE(void, mouseMoved, NSEvent*)
-    ZR_OVERRIDE(void, mouseExited, NSEvent*)
-    ZR_OVERRIDE(void, mouseDown, NSEvent*)
-    ZR_OVERRIDE(void, mouseUp, NSEvent*)
+    OBJC_OVERRIDE(void, updateTrackingAreas)
+    OBJC_OVERRIDE(void, mouseEntered, NSEvent*)
+    OBJC_OVERRIDE(void, mouseMoved, NSEvent*)
+    OBJC_OVERRIDE(void, mouseExited, NSEvent*)
+    OBJC_OVERRIDE(void, mouseDown, NSEvent*)
+    OBJC_OVERRIDE(void, mouseUp, NSEvent*)
 
     // ---- the label's own machinery ----
-    ZR_METHOD(void, _updateHighLighted, "_updateHighLighted:", NSEvent*)
+    OBJC_METHOD(void, _updateHighLighted, "_updateHighLighted:", NSEvent*)
     // Every link back to normal, the cursor restored.
-    ZR_METHOD(void, normal, "normal")
+    OBJC_METHOD(void, normal, "normal")
     // The character under the event's location, or kCFNotFound.
-    ZR_METHOD(NSInteger, indexOfEvent, "indexOfEvent:", NSEvent*)
+    OBJC_METHOD(NSInteger, indexOfEvent, "indexOfEvent:", NSEvent*)
     // The event's window location in the label's coordinates.
-    ZR_METHOD(NSPoint, locationOfEvent, "locationOfEvent:", NSEvent*)
+    OBJC_METHOD(NSPoint, locationOfEvent, "locationOfEvent:", NSEvent*)
     // {origin x, origin y − descent, typographic width, ascent + descent}.
-    ZR_METHOD(CGRect, boundsOfLine, "boundsOfLine:point:", CTLine*, CGPoint)
-    ZR_METHOD(Ref<ZRLink>, __linkOfRange, "__linkOfRange:", NSRange)
-    ZR_METHOD(Ref<__ZRLinkAttri>, __link, "__link:attriOfState:", ZRLink*, NSInteger)
-    ZR_METHOD(void, __updateAttributedString, "__updateAttributedString:forLink:", NSMutableAttributedString*, ZRLink*)
-    ZR_METHOD(void, __addTextColor, "__addTextColor:forRange:ofState:", NSColor*, NSRange, NSInteger)
-    ZR_METHOD(void, __addBackgroundColor, "__addBackgroundColor:forRange:ofState:", NSColor*, NSRange, NSInteger)
-    ZR_METHOD(void, __addFont, "__addFont:forRange:ofState:", NSFont*, NSRange, NSInteger)
-    ZR_METHOD(void, __addUnderLine, "__addUnderLine:forRange:ofState:", bool, NSRange, NSInteger)
+    OBJC_METHOD(CGRect, boundsOfLine, "boundsOfLine:point:", CTLine*, CGPoint)
+    OBJC_METHOD(Ref<ZRLink>, __linkOfRange, "__linkOfRange:", NSRange)
+    OBJC_METHOD(Ref<__ZRLinkAttri>, __link, "__link:attriOfState:", ZRLink*, NSInteger)
+    OBJC_METHOD(void, __updateAttributedString, "__updateAttributedString:forLink:", NSMutableAttributedString*, ZRLink*)
+    OBJC_METHOD(void, __addTextColor, "__addTextColor:forRange:ofState:", NSColor*, NSRange, NSInteger)
+    OBJC_METHOD(void, __addBackgroundColor, "__addBackgroundColor:forRange:ofState:", NSColor*, NSRange, NSInteger)
+    OBJC_METHOD(void, __addFont, "__addFont:forRange:ofState:", NSFont*, NSRange, NSInteger)
+    OBJC_METHOD(void, __addUnderLine, "__addUnderLine:forRange:ofState:", bool, NSRange, NSInteger)
 
 private:
     // Stores the value through `store` in the state's attributes of the range's link; a normal

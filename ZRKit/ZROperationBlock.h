@@ -11,7 +11,7 @@
 using ZRStateOperation = std::function<void()>;
 
 class ZRKIT_API ZROperationBlock : public NSObject {
-    ZR_CLASS(ZROperationBlock, NSObject)
+    OBJC_CLASS(ZROperationBlock, NSObject)
 public:
     ZROperationBlock() = default;
     explicit ZROperationBlock(ZRStateOperation operation) : operation_(std::move(operation)) {}
@@ -21,7 +21,7 @@ public:
         if (operation_) operation_();
     }
 
-    ZR_OVERRIDE(Ref<NSObject>, copy)
+    OBJC_OVERRIDE(Ref<NSObject>, copy)
 
 private:
     ZRStateOperation operation_;

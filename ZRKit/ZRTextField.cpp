@@ -2,6 +2,8 @@
 
 #include "platform/foundation/NSAttributedString.h"
 
+OBJC_CLASS_IMPLEMENTATION(ZRTextField);
+
 void ZRTextField::addLinkStyles(NSColor* color, NSFont* font, NSRange range, bool underLine) {
     addNormalUnderLine(underLine, range);
     if (font) addNormalFont(font, range);

@@ -8,16 +8,16 @@
 #include "platform/text/NSFont.h"
 
 class ZRKIT_API __ZRLinkAttri : public NSObject {
-    ZR_CLASS(__ZRLinkAttri, NSObject)
+    OBJC_CLASS(__ZRLinkAttri, NSObject)
 public:
     __ZRLinkAttri() = default;
 
     // Also the underline colour.
-    ZR_PROPERTY(Ref<NSColor>, textColor, setTextColor)
-    ZR_PROPERTY(Ref<NSColor>, backgroundColor, setBackgroundColor)
-    ZR_PROPERTY(Ref<NSFont>, font, setFont)
+    OBJC_PROPERTY(Ref<NSColor>, textColor, setTextColor)
+    OBJC_PROPERTY(Ref<NSColor>, backgroundColor, setBackgroundColor)
+    OBJC_PROPERTY(Ref<NSFont>, font, setFont)
     // A single underline.
-    ZR_PROPERTY(bool, underLine, setUnderLine)
+    OBJC_PROPERTY(bool, underLine, setUnderLine)
     // underLine was set for this state, whatever the value.
-    ZR_PROPERTY(bool, hasSettedUnderline, setHasSettedUnderline)
+    OBJC_PROPERTY(bool, hasSettedUnderline, setHasSettedUnderline)
 };

@@ -19,7 +19,7 @@
 namespace {
 
 class FileWritingDelegate : public NSObject {
-    ZR_CLASS(FileWritingDelegate, NSObject)
+    OBJC_CLASS(FileWritingDelegate, NSObject)
 public:
     NSURLSESSION_DID_RECEIVE_DATA(didReceiveData)
     NSURLSESSION_DID_COMPLETE(didComplete)
@@ -38,6 +38,7 @@ private:
     std::condition_variable completed_;
     bool done_ = false;
 };
+OBJC_CLASS_IMPLEMENTATION(FileWritingDelegate);
 
 void FileWritingDelegate::didReceiveDataImpl(NSURLSession*, NSURLSessionDataTask* task, NSData* data) {
     if (stream->write(data->bytes(), data->length()) < 0) {

@@ -1,6 +1,6 @@
 #pragma once
 
 // Symbols of libplatform that other libraries and programs use. Classes are exported whole so
-// that their inline registrars and function-local statics are one per process, not one per
+// that each class's staticClass() and its function-local statics are one per process, not one per
 // shared object: the object runtime's tables must not split.
 #define PLATFORM_API __attribute__((visibility("default")))

@@ -13,6 +13,9 @@
 #include "platform/net/NSURLError.h"
 #include "platform/net/NSURLSessionConfiguration.h"
 
+OBJC_CLASS_IMPLEMENTATION(DownLoader);
+OBJC_CLASS_IMPLEMENTATION(DownLoader::ZipModel);
+
 // ---- the record ---------------------------------------------------------------------------
 
 Ref<NSURLSessionDataTask> DownLoader::ZipModel::task() const {

@@ -16,13 +16,13 @@
 #include "platform/net/NSURLSessionDataDelegate.h"
 
 class DownLoader : public NSObject {
-    ZR_CLASS(DownLoader, NSObject)
+    OBJC_CLASS(DownLoader, NSObject)
 public:
     // The record of one download: sizes, the running task, the open stream and the failure cause.
     // The counters are written on the session's delegate queue and read on the main thread as
     // whole 64-bit values.
     class ZipModel : public NSObject {
-        ZR_CLASS(ZipModel, NSObject)
+        OBJC_CLASS(ZipModel, NSObject)
     public:
         std::atomic<std::int64_t> totalSize{0};
         std::atomic<std::int64_t> currentSize{0};

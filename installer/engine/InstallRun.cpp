@@ -16,19 +16,21 @@
 #include "platform/system/NSRunningApplication.h"
 #include "platform/system/ZRPrivilegedRemoval.h"
 
+OBJC_CLASS_IMPLEMENTATION(InstallRun);
+
 namespace {
 
 using Handler = SEL (*)();
 
 // The seven notifications and the reaction to each, in the engine's order.
 const std::pair<const NSString& (*)(), Handler> kReactions[] = {
-    {InstallNotification::downloaderProgress, &InstallRun::zrSel_notifyProgressDidChanged},
-    {InstallNotification::downloaderFinished, &InstallRun::zrSel_notifyDownloadFinish},
-    {InstallNotification::downloaderFailed, &InstallRun::zrSel_notifyDownloadFailed},
-    {InstallNotification::installerFinish, &InstallRun::zrSel_notifyInstalled},
-    {InstallNotification::installerFailed, &InstallRun::zrSel_notifyInstallFailed},
-    {InstallNotification::launchedFinish, &InstallRun::zrSel_notifyLaunched},
-    {InstallNotification::launchedFailed, &InstallRun::zrSel_notifyLaunchFailed},
+    {InstallNotification::downloaderProgress, &InstallRun::objcSel_notifyProgressDidChanged},
+    {InstallNotification::downloaderFinished, &InstallRun::objcSel_notifyDownloadFinish},
+    {InstallNotification::downloaderFailed, &InstallRun::objcSel_notifyDownloadFailed},
+    {InstallNotification::installerFinish, &InstallRun::objcSel_notifyInstalled},
+    {InstallNotification::installerFailed, &InstallRun::objcSel_notifyInstallFailed},
+    {InstallNotification::launchedFinish, &InstallRun::objcSel_notifyLaunched},
+    {InstallNotification::launchedFailed, &InstallRun::objcSel_notifyLaunchFailed},
 };
 
 bool productExists() { return NSFileManager::defaultManager()->fileExistsAtPath(ProductConstants::productPath()); }

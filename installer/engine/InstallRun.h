@@ -11,7 +11,7 @@
 #include "platform/runtime/NSObject.h"
 
 class InstallRun : public NSObject {
-    ZR_CLASS(InstallRun, NSObject)
+    OBJC_CLASS(InstallRun, NSObject)
 public:
     InstallRun() = default;
     ~InstallRun() override;
@@ -27,13 +27,13 @@ public:
     void begin();
 
     // The reactions, one per notification (the notification itself is ignored).
-    ZR_METHOD(void, notifyProgressDidChanged, "notifyProgressDidChangedWithSender:", NSObject*)
-    ZR_METHOD(void, notifyDownloadFinish, "notifyDownloadFinishWithSender:", NSObject*)
-    ZR_METHOD(void, notifyDownloadFailed, "notifyDownloadFailedWithSender:", NSObject*)
-    ZR_METHOD(void, notifyInstalled, "notifyInstalledWithSender:", NSObject*)
-    ZR_METHOD(void, notifyInstallFailed, "notifyInstallFailedWithSender:", NSObject*)
-    ZR_METHOD(void, notifyLaunched, "notifyLaunchedWithSender:", NSObject*)
-    ZR_METHOD(void, notifyLaunchFailed, "notifyLaunchFailedWithSender:", NSObject*)
+    OBJC_METHOD(void, notifyProgressDidChanged, "notifyProgressDidChangedWithSender:", NSObject*)
+    OBJC_METHOD(void, notifyDownloadFinish, "notifyDownloadFinishWithSender:", NSObject*)
+    OBJC_METHOD(void, notifyDownloadFailed, "notifyDownloadFailedWithSender:", NSObject*)
+    OBJC_METHOD(void, notifyInstalled, "notifyInstalledWithSender:", NSObject*)
+    OBJC_METHOD(void, notifyInstallFailed, "notifyInstallFailedWithSender:", NSObject*)
+    OBJC_METHOD(void, notifyLaunched, "notifyLaunchedWithSender:", NSObject*)
+    OBJC_METHOD(void, notifyLaunchFailed, "notifyLaunchFailedWithSender:", NSObject*)
 
     // Shows the failure screen for the step with the record's cause (unknow without a record).
     void showFailure(const NSString& step);

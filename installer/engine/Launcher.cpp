@@ -2,4 +2,6 @@
 
 #include "platform/system/ZRBundleLauncher.h"
 
+OBJC_CLASS_IMPLEMENTATION(Launcher);
+
 bool Launcher::launchApp(const NSString& path) { return ZRBundleLauncher::launch(path).has_value(); }

@@ -7,7 +7,7 @@
 // request succeeded. The path is handed over as one argument, without a shell, so any character in
 // it is safe.
 class Launcher : public NSObject {
-    ZR_CLASS(Launcher, NSObject)
+    OBJC_CLASS(Launcher, NSObject)
 public:
     // YES once the bundle's program has been started; blocks until then.
     static bool launchApp(const NSString& path);

@@ -28,7 +28,7 @@ struct FetchOutcome {
 
 // Collects a small body in memory and hands over the outcome once the task is done.
 class SignatureFetch : public NSObject {
-    ZR_CLASS(SignatureFetch, NSObject)
+    OBJC_CLASS(SignatureFetch, NSObject)
 public:
     NSURLSESSION_DID_RECEIVE_DATA(didReceiveData)
     NSURLSESSION_DID_COMPLETE(didComplete)
@@ -39,6 +39,7 @@ private:
     std::string body_;
     bool tooLarge_ = false;
 };
+OBJC_CLASS_IMPLEMENTATION(SignatureFetch);
 
 void SignatureFetch::didReceiveDataImpl(NSURLSession*, NSURLSessionDataTask* task, NSData* data) {
     if (body_.size() + data->length() > kMaximumSignatureSize) {

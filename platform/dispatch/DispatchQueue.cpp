@@ -11,6 +11,8 @@
 #include "platform/dispatch/MainThread.h"
 #include "platform/dispatch/NSRunLoop.h"
 
+OBJC_CLASS_IMPLEMENTATION(DispatchQueue);
+
 namespace {
 
 // The queue whose block the current thread is running (pool threads only).

@@ -18,7 +18,7 @@
 class DispatchWorkItem;
 
 class PLATFORM_API DispatchQueue : public NSObject {
-    ZR_CLASS(DispatchQueue, NSObject)
+    OBJC_CLASS(DispatchQueue, NSObject)
 public:
     // A new serial queue; the label names it in errors and diagnostics.
     explicit DispatchQueue(std::string label);

@@ -6,6 +6,8 @@
 
 #include "platform/dispatch/DispatchQueue.h"
 
+OBJC_CLASS_IMPLEMENTATION(DispatchSourceTimer);
+
 DispatchSourceTimer::DispatchSourceTimer(DispatchQueue* queue) : queue_(queue) {
     if (!queue) throw std::invalid_argument("DispatchSourceTimer: no queue to run the handler on");
 }

@@ -30,7 +30,7 @@
 class DispatchQueue;
 
 class PLATFORM_API DispatchSourceTimer : public NSObject {
-    ZR_CLASS(DispatchSourceTimer, NSObject)
+    OBJC_CLASS(DispatchSourceTimer, NSObject)
 public:
     explicit DispatchSourceTimer(DispatchQueue* queue);
 

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+OBJC_CLASS_IMPLEMENTATION(DispatchWorkItem);
+
 DispatchWorkItem::DispatchWorkItem(DispatchBlock block) : block_(std::move(block)) {}
 
 void DispatchWorkItem::perform() {

@@ -14,7 +14,7 @@
 #include "platform/runtime/NSObject.h"
 
 class PLATFORM_API DispatchWorkItem : public NSObject {
-    ZR_CLASS(DispatchWorkItem, NSObject)
+    OBJC_CLASS(DispatchWorkItem, NSObject)
 public:
     explicit DispatchWorkItem(DispatchBlock block);
 

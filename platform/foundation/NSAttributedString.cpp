@@ -4,6 +4,8 @@
 
 #include "platform/foundation/NSMutableAttributedString.h"
 
+OBJC_CLASS_IMPLEMENTATION(NSAttributedString);
+
 namespace {
 
 constexpr NSRange kNoRange{NSNotFound, 0};

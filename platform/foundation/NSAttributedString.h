@@ -36,7 +36,7 @@ inline const NSAttributedStringKey kCTForegroundColorAttributeName{"CTForeground
 class NSMutableAttributedString;
 
 class PLATFORM_API NSAttributedString : public NSObject {
-    ZR_CLASS(NSAttributedString, NSObject)
+    OBJC_CLASS(NSAttributedString, NSObject)
 public:
     NSAttributedString() = default;
     explicit NSAttributedString(NSString string, const NSAttributeDictionary& attributes = {});
@@ -66,12 +66,12 @@ public:
 
     Ref<NSMutableAttributedString> mutableCopy() const;
 
-    ZR_OVERRIDE(bool, isEqual, NSObject*)
-    ZR_OVERRIDE(std::uint64_t, hash)
+    OBJC_OVERRIDE(bool, isEqual, NSObject*)
+    OBJC_OVERRIDE(std::uint64_t, hash)
     // The text of each run followed by its attributes: "Terms{NSColor = <…>; }".
-    ZR_OVERRIDE(std::string, description)
+    OBJC_OVERRIDE(std::string, description)
     // An immutable string is its own copy.
-    ZR_OVERRIDE(Ref<NSObject>, copy)
+    OBJC_OVERRIDE(Ref<NSObject>, copy)
 
 private:
     friend class NSMutableAttributedString;

@@ -11,6 +11,8 @@
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/StringsFileReader.h"
 
+OBJC_CLASS_IMPLEMENTATION(NSBundle);
+
 namespace {
 
 std::mutex& registryLock() {

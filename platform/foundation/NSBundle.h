@@ -23,7 +23,7 @@
 #include "platform/foundation/NSPropertyListValue.h"
 
 class PLATFORM_API NSBundle : public NSObject {
-    ZR_CLASS(NSBundle, NSObject)
+    OBJC_CLASS(NSBundle, NSObject)
 public:
     NSBundle() = default;
     explicit NSBundle(NSString path);

@@ -10,6 +10,8 @@
 
 #include "platform/foundation/FileDescriptor.h"
 
+OBJC_CLASS_IMPLEMENTATION(NSData);
+
 namespace {
 
 // A new file beside `target` (same folder, hence same file system, so a rename can replace the

@@ -10,7 +10,7 @@
 #include "platform/foundation/NSError.h"
 
 class PLATFORM_API NSData : public NSObject {
-    ZR_CLASS(NSData, NSObject)
+    OBJC_CLASS(NSData, NSObject)
 public:
     NSData() = default;
     explicit NSData(std::vector<std::uint8_t>&& bytes) : bytes_(std::move(bytes)) {}
@@ -29,11 +29,11 @@ public:
     // that readers see the old content or the new one, never a part. NO with a write error.
     bool writeToFile(const NSString& path, bool atomically, Ref<NSError>* error = nullptr) const;
 
-    ZR_OVERRIDE(bool, isEqual, NSObject*)
-    ZR_OVERRIDE(std::uint64_t, hash)
+    OBJC_OVERRIDE(bool, isEqual, NSObject*)
+    OBJC_OVERRIDE(std::uint64_t, hash)
     // "{length = 5, bytes = 0x68656c6c6f}"; of data longer than 48 bytes the first and last 24.
-    ZR_OVERRIDE(std::string, description)
-    ZR_OVERRIDE(Ref<NSObject>, copy)
+    OBJC_OVERRIDE(std::string, description)
+    OBJC_OVERRIDE(Ref<NSObject>, copy)
 
 private:
     std::vector<std::uint8_t> bytes_;

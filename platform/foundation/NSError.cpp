@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+OBJC_CLASS_IMPLEMENTATION(NSError);
+
 namespace {
 
 // strerror_r comes in two forms (the XSI one answers an int, the GNU one a text); both are

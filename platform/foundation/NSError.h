@@ -39,7 +39,7 @@ struct NSErrorUserInfo {
 };
 
 class PLATFORM_API NSError : public NSObject {
-    ZR_CLASS(NSError, NSObject)
+    OBJC_CLASS(NSError, NSObject)
 public:
     NSError() = default;
     NSError(NSString domain, NSInteger code, NSErrorUserInfo userInfo = {});
@@ -55,7 +55,7 @@ public:
     NSString localizedDescription() const;
 
     // "Error Domain=… Code=… "…" UserInfo={NSFilePath=…, NSUnderlyingError=…}"
-    ZR_OVERRIDE(std::string, description)
+    OBJC_OVERRIDE(std::string, description)
 
 private:
     NSString domain_;

@@ -13,6 +13,8 @@
 
 #include "platform/foundation/FileDescriptor.h"
 
+OBJC_CLASS_IMPLEMENTATION(NSFileManager);
+
 namespace {
 
 // The errno of a failed step and the path of the item it concerned.

@@ -21,7 +21,7 @@ struct NSFileAttributes {
 };
 
 class PLATFORM_API NSFileManager : public NSObject {
-    ZR_CLASS(NSFileManager, NSObject)
+    OBJC_CLASS(NSFileManager, NSObject)
 public:
     static NSFileManager* defaultManager();
 

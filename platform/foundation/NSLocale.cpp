@@ -9,6 +9,8 @@
 #include <string>
 #include <utility>
 
+OBJC_CLASS_IMPLEMENTATION(NSLocale);
+
 namespace {
 
 struct Separators {

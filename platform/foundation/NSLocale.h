@@ -7,7 +7,7 @@
 #include "platform/foundation/NSString.h"
 
 class PLATFORM_API NSLocale : public NSObject {
-    ZR_CLASS(NSLocale, NSObject)
+    OBJC_CLASS(NSLocale, NSObject)
 public:
     NSLocale() : NSLocale(NSString("en_US_POSIX")) {}
     explicit NSLocale(NSString localeIdentifier);

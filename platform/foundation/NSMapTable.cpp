@@ -1,5 +1,7 @@
 #include "platform/foundation/NSMapTable.h"
 
+OBJC_CLASS_IMPLEMENTATION(NSMapTable);
+
 Ref<NSObject> NSMapTable::objectForKey(NSObject* key) const {
     if (!key) return nullptr;
     auto found = entries_.find(Ref<NSObject>(key));

@@ -11,7 +11,7 @@
 #include "platform/runtime/NSObject.h"
 
 class PLATFORM_API NSMapTable : public NSObject {
-    ZR_CLASS(NSMapTable, NSObject)
+    OBJC_CLASS(NSMapTable, NSObject)
 public:
     NSMapTable() = default;
     static Ref<NSMapTable> strongToStrongObjectsMapTable() { return make<NSMapTable>(); }
@@ -24,7 +24,7 @@ public:
     std::size_t count() const { return entries_.size(); }
 
     // A new table with the same keys and values (the objects themselves are not copied).
-    ZR_OVERRIDE(Ref<NSObject>, copy)
+    OBJC_OVERRIDE(Ref<NSObject>, copy)
 
 private:
     struct KeyHash {

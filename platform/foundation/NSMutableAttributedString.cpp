@@ -1,5 +1,7 @@
 #include "platform/foundation/NSMutableAttributedString.h"
 
+OBJC_CLASS_IMPLEMENTATION(NSMutableAttributedString);
+
 std::size_t NSMutableAttributedString::splitAt(NSUInteger index) {
     if (index >= length()) return runs_.size();
     std::size_t run = runIndexAt(index);

@@ -8,7 +8,7 @@
 #include "platform/foundation/NSAttributedString.h"
 
 class PLATFORM_API NSMutableAttributedString : public NSAttributedString {
-    ZR_CLASS(NSMutableAttributedString, NSAttributedString)
+    OBJC_CLASS(NSMutableAttributedString, NSAttributedString)
 public:
     NSMutableAttributedString() = default;
     explicit NSMutableAttributedString(NSString string, const NSAttributeDictionary& attributes = {})
@@ -32,7 +32,7 @@ public:
     void deleteCharactersInRange(NSRange range);
 
     // An immutable copy of the current contents.
-    ZR_OVERRIDE(Ref<NSObject>, copy)
+    OBJC_OVERRIDE(Ref<NSObject>, copy)
 
 private:
     // Ensures a run starts at index (0…length) and answers that run's position (the run count

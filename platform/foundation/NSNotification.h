@@ -5,7 +5,7 @@
 #include "platform/foundation/NSString.h"
 
 class PLATFORM_API NSNotification : public NSObject {
-    ZR_CLASS(NSNotification, NSObject)
+    OBJC_CLASS(NSNotification, NSObject)
 public:
     explicit NSNotification(NSString name, NSObject* object = nullptr) : name_(std::move(name)), object_(object) {}
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
+OBJC_CLASS_IMPLEMENTATION(NSNotificationCenter);
+
 struct NSNotificationCenter::Observation {
     // Identity of the observer (or of a block's token) for removal; never dereferenced.
     const NSObject* observerKey = nullptr;

@@ -22,7 +22,7 @@
 #include "platform/foundation/NSNotification.h"
 
 class PLATFORM_API NSNotificationCenter : public NSObject {
-    ZR_CLASS(NSNotificationCenter, NSObject)
+    OBJC_CLASS(NSNotificationCenter, NSObject)
 public:
     NSNotificationCenter() = default;
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+OBJC_CLASS_IMPLEMENTATION(NSNumber);
+
 Ref<NSNumber> NSNumber::numberWithBool(bool v) {
     auto n = make<NSNumber>();
     n->type_ = Type::Bool;

@@ -8,7 +8,7 @@
 #include "platform/foundation/NSString.h"
 
 class PLATFORM_API NSNumber : public NSObject {
-    ZR_CLASS(NSNumber, NSObject)
+    OBJC_CLASS(NSNumber, NSObject)
 public:
     enum class Type { Bool, Signed, Unsigned, Double };
 
@@ -25,10 +25,10 @@ public:
     double doubleValue() const;
     NSString stringValue() const;
 
-    ZR_OVERRIDE(bool, isEqual, NSObject*)
-    ZR_OVERRIDE(std::uint64_t, hash)
-    ZR_OVERRIDE(std::string, description)
-    ZR_OVERRIDE(Ref<NSObject>, copy)
+    OBJC_OVERRIDE(bool, isEqual, NSObject*)
+    OBJC_OVERRIDE(std::uint64_t, hash)
+    OBJC_OVERRIDE(std::string, description)
+    OBJC_OVERRIDE(Ref<NSObject>, copy)
 
 private:
     Type type_ = Type::Signed;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+OBJC_CLASS_IMPLEMENTATION(NSNumberFormatter);
+
 namespace {
 
 // A non-negative decimal number as its digits before and after the point.

@@ -13,7 +13,7 @@
 #include "platform/foundation/NSLocale.h"
 
 class PLATFORM_API NSNumberFormatter : public NSObject {
-    ZR_CLASS(NSNumberFormatter, NSObject)
+    OBJC_CLASS(NSNumberFormatter, NSObject)
 public:
     NSNumberFormatter() = default;
 

@@ -6,6 +6,8 @@
 
 #include "platform/foundation/NSURL.h"
 
+OBJC_CLASS_IMPLEMENTATION(NSOutputStream);
+
 Ref<NSOutputStream> NSOutputStream::outputStreamToFileAtPath(const NSString& path, bool append) {
     return make<NSOutputStream>(path, append);
 }

@@ -23,7 +23,7 @@ enum class NSStreamStatus {
 };
 
 class PLATFORM_API NSOutputStream : public NSObject {
-    ZR_CLASS(NSOutputStream, NSObject)
+    OBJC_CLASS(NSOutputStream, NSObject)
 public:
     NSOutputStream() = default;
     NSOutputStream(NSString path, bool append) : path_(std::move(path)), append_(append) {}

@@ -9,6 +9,8 @@
 
 #include "platform/foundation/FileDescriptor.h"
 
+OBJC_CLASS_IMPLEMENTATION(NSProcessInfo);
+
 extern char** environ;
 
 namespace {

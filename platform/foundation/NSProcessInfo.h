@@ -20,7 +20,7 @@ struct NSOperatingSystemVersion {
 };
 
 class PLATFORM_API NSProcessInfo : public NSObject {
-    ZR_CLASS(NSProcessInfo, NSObject)
+    OBJC_CLASS(NSProcessInfo, NSObject)
 public:
     static NSProcessInfo* processInfo();
 

@@ -19,7 +19,7 @@ struct NSRange {
     friend bool operator==(const NSRange&, const NSRange&) = default;
 };
 
-ZR_ENCODING(NSRange, "{_NSRange=QQ}");
+OBJC_ENCODING(NSRange, "{_NSRange=QQ}");
 
 inline constexpr NSRange NSMakeRange(NSUInteger location, NSUInteger length) { return {location, length}; }
 inline constexpr NSUInteger NSMaxRange(NSRange r) { return r.location + r.length; }

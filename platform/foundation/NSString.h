@@ -126,7 +126,7 @@ private:
     std::u16string units_;
 };
 
-ZR_ENCODING(NSString, "@");
+OBJC_ENCODING(NSString, "@");
 
 template <>
 struct std::hash<NSString> {

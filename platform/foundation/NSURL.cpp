@@ -5,6 +5,8 @@
 #include <string_view>
 #include <system_error>
 
+OBJC_CLASS_IMPLEMENTATION(NSURL);
+
 namespace {
 
 bool isAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }

@@ -12,7 +12,7 @@
 #include "platform/foundation/NSString.h"
 
 class PLATFORM_API NSURL : public NSObject {
-    ZR_CLASS(NSURL, NSObject)
+    OBJC_CLASS(NSURL, NSObject)
 
 private:
     // What the parser found; only it makes these.
@@ -56,10 +56,10 @@ public:
     Ref<NSURL> URLByAppendingPathComponent(const NSString& component) const;
 
     // Equal URLs have the same text.
-    ZR_OVERRIDE(bool, isEqual, NSObject*)
-    ZR_OVERRIDE(std::uint64_t, hash)
-    ZR_OVERRIDE(std::string, description)
-    ZR_OVERRIDE(Ref<NSObject>, copy)
+    OBJC_OVERRIDE(bool, isEqual, NSObject*)
+    OBJC_OVERRIDE(std::uint64_t, hash)
+    OBJC_OVERRIDE(std::string, description)
+    OBJC_OVERRIDE(Ref<NSObject>, copy)
 
 private:
     static std::optional<Parts> parse(std::string text);

@@ -10,6 +10,8 @@
 #include "platform/foundation/NSProcessInfo.h"
 #include "platform/foundation/NSPropertyListSerialization.h"
 
+OBJC_CLASS_IMPLEMENTATION(NSUserDefaults);
+
 namespace {
 
 std::mutex& standardLock() {

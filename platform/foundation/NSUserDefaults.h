@@ -27,7 +27,7 @@
 #include "platform/foundation/NSPropertyListValue.h"
 
 class PLATFORM_API NSUserDefaults : public NSObject {
-    ZR_CLASS(NSUserDefaults, NSObject)
+    OBJC_CLASS(NSUserDefaults, NSObject)
 public:
     using Dictionary = NSPropertyListValue::Dictionary;
 

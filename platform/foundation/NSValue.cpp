@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+OBJC_CLASS_IMPLEMENTATION(NSValue);
+
 Ref<NSValue> NSValue::valueWithBytes(const void* bytes, std::size_t size, const char* objCType) {
     auto v = make<NSValue>();
     const auto* p = static_cast<const unsigned char*>(bytes);

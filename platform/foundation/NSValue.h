@@ -13,7 +13,7 @@
 #include "platform/runtime/NSObject.h"
 
 class PLATFORM_API NSValue : public NSObject {
-    ZR_CLASS(NSValue, NSObject)
+    OBJC_CLASS(NSValue, NSObject)
 public:
     NSValue() = default;
 
@@ -46,9 +46,9 @@ public:
     CGRect rectValue() const { return get<CGRect>(); }
     NSRange rangeValue() const { return get<NSRange>(); }
 
-    ZR_OVERRIDE(bool, isEqual, NSObject*)
-    ZR_OVERRIDE(std::string, description)
-    ZR_OVERRIDE(Ref<NSObject>, copy)
+    OBJC_OVERRIDE(bool, isEqual, NSObject*)
+    OBJC_OVERRIDE(std::string, description)
+    OBJC_OVERRIDE(Ref<NSObject>, copy)
 
 private:
     std::vector<unsigned char> bytes_;

@@ -12,7 +12,7 @@ struct CGAffineTransform {
     friend bool operator==(const CGAffineTransform&, const CGAffineTransform&) = default;
 };
 
-ZR_ENCODING(CGAffineTransform, "{CGAffineTransform=dddddd}");
+OBJC_ENCODING(CGAffineTransform, "{CGAffineTransform=dddddd}");
 
 inline constexpr CGAffineTransform CGAffineTransformIdentity{};
 

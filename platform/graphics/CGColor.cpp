@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <functional>
 
+OBJC_CLASS_IMPLEMENTATION(CGColor);
+
 namespace {
 CGFloat unit(CGFloat v) { return std::clamp(v, 0.0, 1.0); }
 }  // namespace

@@ -9,7 +9,7 @@
 #include "platform/runtime/NSObject.h"
 
 class PLATFORM_API CGColor : public NSObject {
-    ZR_CLASS(CGColor, NSObject)
+    OBJC_CLASS(CGColor, NSObject)
 public:
     CGColor() = default;
     CGColor(CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha);
@@ -19,9 +19,9 @@ public:
     CGFloat blue() const { return blue_; }
     CGFloat alpha() const { return alpha_; }
 
-    ZR_OVERRIDE(bool, isEqual, NSObject*)
-    ZR_OVERRIDE(std::uint64_t, hash)
-    ZR_OVERRIDE(std::string, description)
+    OBJC_OVERRIDE(bool, isEqual, NSObject*)
+    OBJC_OVERRIDE(std::uint64_t, hash)
+    OBJC_OVERRIDE(std::string, description)
 
 private:
     CGFloat red_ = 0;

@@ -9,6 +9,8 @@
 #include "platform/graphics/detail/CairoContext.h"
 #include "platform/graphics/detail/CairoImage.h"
 
+OBJC_CLASS_IMPLEMENTATION(CGContext);
+
 namespace {
 
 struct RGBA {

@@ -66,7 +66,7 @@ enum CGLineCap : std::int32_t { kCGLineCapButt = 0, kCGLineCapRound, kCGLineCapS
 enum CGLineJoin : std::int32_t { kCGLineJoinMiter = 0, kCGLineJoinRound, kCGLineJoinBevel };
 
 class PLATFORM_API CGContext : public NSObject {
-    ZR_CLASS(CGContext, NSObject)
+    OBJC_CLASS(CGContext, NSObject)
 public:
     // A context over a new, fully transparent bitmap of widthPixels × heightPixels; user space is
     // (widthPixels / scale) × (heightPixels / scale) points. Throws std::invalid_argument for

@@ -40,10 +40,10 @@ using NSPoint = CGPoint;
 using NSSize = CGSize;
 using NSRect = CGRect;
 
-ZR_ENCODING(CGPoint, "{CGPoint=dd}");
-ZR_ENCODING(CGSize, "{CGSize=dd}");
-ZR_ENCODING(CGRect, "{CGRect={CGPoint=dd}{CGSize=dd}}");
-ZR_ENCODING(NSEdgeInsets, "{NSEdgeInsets=dddd}");
+OBJC_ENCODING(CGPoint, "{CGPoint=dd}");
+OBJC_ENCODING(CGSize, "{CGSize=dd}");
+OBJC_ENCODING(CGRect, "{CGRect={CGPoint=dd}{CGSize=dd}}");
+OBJC_ENCODING(NSEdgeInsets, "{NSEdgeInsets=dddd}");
 
 inline constexpr CGPoint CGPointZero{};
 inline constexpr CGSize CGSizeZero{};

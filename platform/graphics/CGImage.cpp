@@ -10,6 +10,8 @@
 
 #include "platform/graphics/detail/CairoImage.h"
 
+OBJC_CLASS_IMPLEMENTATION(CGImage);
+
 CGPixelRGBA CGPixelRGBA::fromPremultipliedARGB(std::uint32_t argb) {
     auto alpha = static_cast<std::uint8_t>(argb >> 24);
     if (alpha == 0) return {};

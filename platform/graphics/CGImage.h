@@ -23,7 +23,7 @@ struct PLATFORM_API CGPixelRGBA {
 };
 
 class PLATFORM_API CGImage : public NSObject {
-    ZR_CLASS(CGImage, NSObject)
+    OBJC_CLASS(CGImage, NSObject)
 public:
     CGImage() = default;
     // Throws std::invalid_argument when the pixel count is not width × height.

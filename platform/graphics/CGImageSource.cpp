@@ -5,6 +5,8 @@
 
 #include "platform/graphics/detail/CairoImage.h"
 
+OBJC_CLASS_IMPLEMENTATION(CGImageSource);
+
 namespace {
 
 constexpr std::array<std::uint8_t, 8> kPNGSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};

@@ -9,7 +9,7 @@
 #include "platform/graphics/CGImage.h"
 
 class PLATFORM_API CGImageSource : public NSObject {
-    ZR_CLASS(CGImageSource, NSObject)
+    OBJC_CLASS(CGImageSource, NSObject)
 public:
     CGImageSource() = default;
     explicit CGImageSource(Ref<NSData> data) : data_(std::move(data)) {}

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+OBJC_CLASS_IMPLEMENTATION(CGMutablePath);
+
 namespace {
 
 // 4/3·(√2 − 1): the control-point distance, as a fraction of the radius, of the cubic that

@@ -8,7 +8,7 @@
 #include "platform/graphics/CGPath.h"
 
 class PLATFORM_API CGMutablePath : public CGPath {
-    ZR_CLASS(CGMutablePath, CGPath)
+    OBJC_CLASS(CGMutablePath, CGPath)
 public:
     CGMutablePath() = default;
     explicit CGMutablePath(std::vector<Element> elements) : CGPath(std::move(elements)) {}

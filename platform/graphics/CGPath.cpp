@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 
+OBJC_CLASS_IMPLEMENTATION(CGPath);
+
 namespace {
 
 CGPoint mix(CGPoint a, CGPoint b, CGFloat t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }

@@ -30,7 +30,7 @@ struct CGPathElement {
 using CGPathApplierFunction = void (*)(void* info, const CGPathElement* element);
 
 class PLATFORM_API CGPath : public NSObject {
-    ZR_CLASS(CGPath, NSObject)
+    OBJC_CLASS(CGPath, NSObject)
 public:
     // A stored element; points the type does not use are zero.
     struct Element {
@@ -48,10 +48,10 @@ public:
     bool hasCurrentPoint() const { return !elements_.empty(); }
     CGPoint currentPoint() const;
 
-    ZR_OVERRIDE(bool, isEqual, NSObject*)
-    ZR_OVERRIDE(std::uint64_t, hash)
+    OBJC_OVERRIDE(bool, isEqual, NSObject*)
+    OBJC_OVERRIDE(std::uint64_t, hash)
     // An immutable copy (also of a mutable path), as CGPathCreateCopy makes.
-    ZR_OVERRIDE(Ref<NSObject>, copy)
+    OBJC_OVERRIDE(Ref<NSObject>, copy)
 
 protected:
     std::vector<Element> elements_;

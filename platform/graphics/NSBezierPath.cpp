@@ -5,6 +5,8 @@
 
 #include "platform/graphics/NSGraphicsContext.h"
 
+OBJC_CLASS_IMPLEMENTATION(NSBezierPath);
+
 namespace {
 
 CGContext* currentCGContext() {

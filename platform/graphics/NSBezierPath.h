@@ -20,7 +20,7 @@ enum NSWindingRule : NSUInteger {
 };
 
 class PLATFORM_API NSBezierPath : public NSObject {
-    ZR_CLASS(NSBezierPath, NSObject)
+    OBJC_CLASS(NSBezierPath, NSObject)
 public:
     NSBezierPath() = default;
 
@@ -69,7 +69,7 @@ public:
     bool containsPoint(NSPoint point) const;
 
     // A copy with the same elements and attributes.
-    ZR_OVERRIDE(Ref<NSObject>, copy)
+    OBJC_OVERRIDE(Ref<NSObject>, copy)
 
 private:
     Ref<CGMutablePath> path_ = CGPathCreateMutable();

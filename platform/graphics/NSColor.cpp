@@ -5,6 +5,8 @@
 
 #include "platform/graphics/NSGraphicsContext.h"
 
+OBJC_CLASS_IMPLEMENTATION(NSColor);
+
 namespace {
 
 CGFloat unit(CGFloat v) { return std::clamp(v, 0.0, 1.0); }

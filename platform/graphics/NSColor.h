@@ -13,7 +13,7 @@
 #include "platform/graphics/CGColor.h"
 
 class PLATFORM_API NSColor : public NSObject {
-    ZR_CLASS(NSColor, NSObject)
+    OBJC_CLASS(NSColor, NSObject)
 public:
     enum class ColorSpace { sRGB, calibratedRGB, calibratedWhite };
 
@@ -56,9 +56,9 @@ public:
     void setStroke() const;
 
     // Equal colours have the same space, components and name.
-    ZR_OVERRIDE(bool, isEqual, NSObject*)
-    ZR_OVERRIDE(std::uint64_t, hash)
-    ZR_OVERRIDE(std::string, description)
+    OBJC_OVERRIDE(bool, isEqual, NSObject*)
+    OBJC_OVERRIDE(std::uint64_t, hash)
+    OBJC_OVERRIDE(std::string, description)
 
 private:
     ColorSpace space_ = ColorSpace::sRGB;

@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+OBJC_CLASS_IMPLEMENTATION(NSGraphicsContext);
+
 namespace {
 
 constexpr std::pair<NSCompositingOperation, CGBlendMode> kBlendModes[] = {

@@ -42,7 +42,7 @@ enum NSCompositingOperation : NSUInteger {
 PLATFORM_API CGBlendMode CGBlendModeForCompositingOperation(NSCompositingOperation operation);
 
 class PLATFORM_API NSGraphicsContext : public NSObject {
-    ZR_CLASS(NSGraphicsContext, NSObject)
+    OBJC_CLASS(NSGraphicsContext, NSObject)
 public:
     // `flipped` tells drawing code (images, text) that the view layer has flipped the transform
     // so that y grows downwards.

@@ -7,6 +7,8 @@
 #include "platform/foundation/NSBundle.h"
 #include "platform/graphics/detail/CairoImage.h"
 
+OBJC_CLASS_IMPLEMENTATION(NSImage);
+
 namespace {
 
 constexpr CGFloat kFocusScale = 2;

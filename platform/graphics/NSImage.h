@@ -11,7 +11,7 @@
 #include "platform/graphics/NSGraphicsContext.h"
 
 class PLATFORM_API NSImage : public NSObject {
-    ZR_CLASS(NSImage, NSObject)
+    OBJC_CLASS(NSImage, NSObject)
 public:
     NSImage() = default;
     // initWithSize: an image without representations yet, to draw into with lockFocus.

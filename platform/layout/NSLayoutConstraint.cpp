@@ -9,6 +9,8 @@
 #include "platform/layout/ViewLayoutEngine.h"
 #include "platform/ui/NSView.h"
 
+OBJC_CLASS_IMPLEMENTATION(NSLayoutConstraint);
+
 namespace {
 
 std::string describeItem(const NSView* view) {

@@ -78,7 +78,7 @@ inline constexpr NSLayoutPriority NSLayoutPriorityDefaultLow = 250;
 inline constexpr NSLayoutPriority NSLayoutPriorityFittingSizeCompression = 50;
 
 class PLATFORM_API NSLayoutConstraint : public NSObject {
-    ZR_CLASS(NSLayoutConstraint, NSObject)
+    OBJC_CLASS(NSLayoutConstraint, NSObject)
 public:
     // An inactive constraint `view1.attr1 relation multiplier × view2.attr2 + c`, required.
     // Throws std::invalid_argument for a pair of attributes the engine cannot relate: a missing
@@ -104,16 +104,16 @@ public:
     NSLayoutAttribute secondAttribute() const { return secondAttribute_; }
     CGFloat multiplier() const { return multiplier_; }
 
-    ZR_METHOD(CGFloat, constant, "constant")
-    ZR_METHOD(void, setConstant, "setConstant:", CGFloat)
+    OBJC_METHOD(CGFloat, constant, "constant")
+    OBJC_METHOD(void, setConstant, "setConstant:", CGFloat)
     // Throws std::invalid_argument outside 1…1000.
-    ZR_METHOD(NSLayoutPriority, priority, "priority")
-    ZR_METHOD(void, setPriority, "setPriority:", NSLayoutPriority)
-    ZR_METHOD(bool, isActive, "isActive")
-    ZR_METHOD(void, setActive, "setActive:", bool)
+    OBJC_METHOD(NSLayoutPriority, priority, "priority")
+    OBJC_METHOD(void, setPriority, "setPriority:", NSLayoutPriority)
+    OBJC_METHOD(bool, isActive, "isActive")
+    OBJC_METHOD(void, setActive, "setActive:", bool)
     // A name for messages; empty unless set.
-    ZR_METHOD(NSString, identifier, "identifier")
-    ZR_METHOD(void, setIdentifier, "setIdentifier:", NSString)
+    OBJC_METHOD(NSString, identifier, "identifier")
+    OBJC_METHOD(void, setIdentifier, "setIdentifier:", NSString)
 
     // The view the constraint is installed on; nil while inactive.
     Ref<NSView> installedView() const;
@@ -121,7 +121,7 @@ public:
     //   "title: NSTextField:0x….leading == NSView:0x….leading + 30 (priority 750)".
     std::string relationDescription() const;
     // "<NSLayoutConstraint: 0x… " + relationDescription() + ">".
-    ZR_OVERRIDE(std::string, description)
+    OBJC_OVERRIDE(std::string, description)
 
     // The nearest view that holds both items in its subtree; nil when there is none.
     Ref<NSView> nearestCommonAncestor() const;

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+OBJC_CLASS_IMPLEMENTATION(NSHTTPURLResponse);
+
 namespace {
 
 // "application/zip" and "utf-8" from "Application/Zip; charset=UTF-8".

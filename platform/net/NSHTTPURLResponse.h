@@ -9,7 +9,7 @@
 #include "platform/net/NSURLResponse.h"
 
 class PLATFORM_API NSHTTPURLResponse : public NSURLResponse {
-    ZR_CLASS(NSHTTPURLResponse, NSURLResponse)
+    OBJC_CLASS(NSHTTPURLResponse, NSURLResponse)
 public:
     NSHTTPURLResponse() = default;
     NSHTTPURLResponse(Ref<NSURL> url, NSInteger statusCode, NSString HTTPVersion, HTTPHeaderFields headerFields);

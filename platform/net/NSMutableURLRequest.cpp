@@ -1,5 +1,7 @@
 #include "platform/net/NSMutableURLRequest.h"
 
+OBJC_CLASS_IMPLEMENTATION(NSMutableURLRequest);
+
 Ref<NSMutableURLRequest> NSMutableURLRequest::requestWithURL(NSURL* url) {
     return make<NSMutableURLRequest>(Ref<NSURL>(url));
 }

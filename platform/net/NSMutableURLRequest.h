@@ -5,7 +5,7 @@
 #include "platform/net/NSURLRequest.h"
 
 class PLATFORM_API NSMutableURLRequest : public NSURLRequest {
-    ZR_CLASS(NSMutableURLRequest, NSURLRequest)
+    OBJC_CLASS(NSMutableURLRequest, NSURLRequest)
 public:
     NSMutableURLRequest() = default;
     using NSURLRequest::NSURLRequest;

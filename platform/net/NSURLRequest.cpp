@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+OBJC_CLASS_IMPLEMENTATION(NSURLRequest);
+
 NSURLRequest::NSURLRequest(Ref<NSURL> url, NSURLRequestCachePolicy cachePolicy, double timeoutInterval)
     : url_(std::move(url)), cachePolicy_(cachePolicy), timeoutInterval_(timeoutInterval) {}
 

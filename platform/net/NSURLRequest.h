@@ -22,7 +22,7 @@ enum class NSURLRequestCachePolicy : NSUInteger {
 inline constexpr double NSURLRequestDefaultTimeoutInterval = 60.0;
 
 class PLATFORM_API NSURLRequest : public NSObject {
-    ZR_CLASS(NSURLRequest, NSObject)
+    OBJC_CLASS(NSURLRequest, NSObject)
 public:
     NSURLRequest() = default;
     explicit NSURLRequest(Ref<NSURL> url,
@@ -40,9 +40,9 @@ public:
     std::optional<NSString> valueForHTTPHeaderField(const NSString& field) const { return headers_.value(field); }
 
     // An immutable request with the same contents (a mutable request's copy stops following it).
-    ZR_OVERRIDE(Ref<NSObject>, copy)
+    OBJC_OVERRIDE(Ref<NSObject>, copy)
     // "<NSURLRequest: 0x…> { URL: … }"
-    ZR_OVERRIDE(std::string, description)
+    OBJC_OVERRIDE(std::string, description)
 
 protected:
     Ref<NSURL> url_;

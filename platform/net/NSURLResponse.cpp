@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+OBJC_CLASS_IMPLEMENTATION(NSURLResponse);
+
 NSURLResponse::NSURLResponse(Ref<NSURL> url, std::optional<NSString> MIMEType, std::int64_t expectedContentLength,
                              std::optional<NSString> textEncodingName)
     : url_(std::move(url)),

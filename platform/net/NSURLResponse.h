@@ -12,7 +12,7 @@
 inline constexpr std::int64_t NSURLResponseUnknownLength = -1;
 
 class PLATFORM_API NSURLResponse : public NSObject {
-    ZR_CLASS(NSURLResponse, NSObject)
+    OBJC_CLASS(NSURLResponse, NSObject)
 public:
     NSURLResponse() = default;
     NSURLResponse(Ref<NSURL> url, std::optional<NSString> MIMEType, std::int64_t expectedContentLength,
@@ -24,7 +24,7 @@ public:
     const std::optional<NSString>& textEncodingName() const { return textEncodingName_; }
 
     // "<NSURLResponse: 0x…> { URL: … }"
-    ZR_OVERRIDE(std::string, description)
+    OBJC_OVERRIDE(std::string, description)
 
 protected:
     Ref<NSURL> url_;

@@ -7,6 +7,8 @@
 #include "platform/net/NSURLSessionDataDelegate.h"
 #include "platform/net/URLTransferLoop.h"
 
+OBJC_CLASS_IMPLEMENTATION(NSURLSession);
+
 NSURLSession::NSURLSession(NSURLSessionConfiguration* configuration, NSObject* delegate, DispatchQueue* delegateQueue)
     : configuration_([configuration] {
           Ref<NSObject> copy = configuration ? configuration->copy() : Ref<NSObject>(make<NSURLSessionConfiguration>());

@@ -25,7 +25,7 @@
 class URLTransferLoop;
 
 class PLATFORM_API NSURLSession : public NSObject {
-    ZR_CLASS(NSURLSession, NSObject)
+    OBJC_CLASS(NSURLSession, NSObject)
 public:
     // A nil delegate queue gives the session its own serial queue. The configuration is copied.
     static Ref<NSURLSession> sessionWithConfiguration(NSURLSessionConfiguration* configuration,

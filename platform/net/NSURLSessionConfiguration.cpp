@@ -1,5 +1,7 @@
 #include "platform/net/NSURLSessionConfiguration.h"
 
+OBJC_CLASS_IMPLEMENTATION(NSURLSessionConfiguration);
+
 Ref<NSURLSessionConfiguration> NSURLSessionConfiguration::defaultSessionConfiguration() {
     return make<NSURLSessionConfiguration>();
 }

@@ -8,7 +8,7 @@
 #include "platform/foundation/NSString.h"
 
 class PLATFORM_API NSURLSessionConfiguration : public NSObject {
-    ZR_CLASS(NSURLSessionConfiguration, NSObject)
+    OBJC_CLASS(NSURLSessionConfiguration, NSObject)
 public:
     NSURLSessionConfiguration() = default;
     static Ref<NSURLSessionConfiguration> defaultSessionConfiguration();
@@ -24,7 +24,7 @@ public:
     const NSString& additionalTrustedCertificatesFile() const { return additionalTrustedCertificatesFile_; }
     void setAdditionalTrustedCertificatesFile(const NSString& path) { additionalTrustedCertificatesFile_ = path; }
 
-    ZR_OVERRIDE(Ref<NSObject>, copy)
+    OBJC_OVERRIDE(Ref<NSObject>, copy)
 
 private:
     double timeoutIntervalForRequest_ = 60.0;

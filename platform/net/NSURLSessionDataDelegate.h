@@ -10,7 +10,7 @@
 // `<key>Impl`:
 //
 //   class Downloader : public NSObject {
-//       ZR_CLASS(Downloader, NSObject)
+//       OBJC_CLASS(Downloader, NSObject)
 //   public:
 //       NSURLSESSION_DID_RECEIVE_RESPONSE(didReceiveResponse)
 //       NSURLSESSION_DID_RECEIVE_DATA(didReceiveData)
@@ -55,14 +55,14 @@ using DidBecomeInvalid = void(NSURLSession*, NSError*);
 }  // namespace NSURLSessionDataDelegate
 
 #define NSURLSESSION_DID_RECEIVE_RESPONSE(key)                                                         \
-    ZR_METHOD_AS(void, URLSession, key, NSURLSessionDataDelegate::didReceiveResponseSelector,         \
+    OBJC_METHOD_AS(void, URLSession, key, NSURLSessionDataDelegate::didReceiveResponseSelector,         \
                  NSURLSession*, NSURLSessionDataTask*, NSURLResponse*, NSURLSessionResponseCompletionHandler)
 #define NSURLSESSION_DID_RECEIVE_DATA(key)                                                             \
-    ZR_METHOD_AS(void, URLSession, key, NSURLSessionDataDelegate::didReceiveDataSelector, NSURLSession*, \
+    OBJC_METHOD_AS(void, URLSession, key, NSURLSessionDataDelegate::didReceiveDataSelector, NSURLSession*, \
                  NSURLSessionDataTask*, NSData*)
 #define NSURLSESSION_DID_COMPLETE(key)                                                                 \
-    ZR_METHOD_AS(void, URLSession, key, NSURLSessionDataDelegate::didCompleteSelector, NSURLSession*,    \
+    OBJC_METHOD_AS(void, URLSession, key, NSURLSessionDataDelegate::didCompleteSelector, NSURLSession*,    \
                  NSURLSessionTask*, NSError*)
 #define NSURLSESSION_DID_BECOME_INVALID(key)                                                           \
-    ZR_METHOD_AS(void, URLSession, key, NSURLSessionDataDelegate::didBecomeInvalidSelector, NSURLSession*, \
+    OBJC_METHOD_AS(void, URLSession, key, NSURLSessionDataDelegate::didBecomeInvalidSelector, NSURLSession*, \
                  NSError*)

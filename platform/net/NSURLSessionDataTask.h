@@ -6,7 +6,7 @@
 #include "platform/net/NSURLSessionTask.h"
 
 class PLATFORM_API NSURLSessionDataTask : public NSURLSessionTask {
-    ZR_CLASS(NSURLSessionDataTask, NSURLSessionTask)
+    OBJC_CLASS(NSURLSessionDataTask, NSURLSessionTask)
 public:
     using NSURLSessionTask::NSURLSessionTask;
 };

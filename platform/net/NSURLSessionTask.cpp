@@ -5,6 +5,8 @@
 #include "platform/net/NSURLSessionDataDelegate.h"
 #include "platform/net/URLErrors.h"
 
+OBJC_CLASS_IMPLEMENTATION(NSURLSessionTask);
+
 namespace {
 
 SEL selector(const char* name) { return sel_registerName(name); }

@@ -38,7 +38,7 @@ enum class NSURLSessionResponseDisposition : NSInteger {
 inline constexpr std::int64_t NSURLSessionTransferSizeUnknown = -1;
 
 class PLATFORM_API NSURLSessionTask : public NSObject {
-    ZR_CLASS(NSURLSessionTask, NSObject)
+    OBJC_CLASS(NSURLSessionTask, NSObject)
 public:
     // Tasks are made by their session (dataTaskWithRequest:).
     NSURLSessionTask(NSURLSession* session, Ref<NSURLRequest> request, NSUInteger identifier);

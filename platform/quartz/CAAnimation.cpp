@@ -5,6 +5,8 @@
 
 #include "platform/dispatch/DispatchTime.h"
 
+OBJC_CLASS_IMPLEMENTATION(CAAnimation);
+
 const NSString kCAFillModeRemoved("removed");
 const NSString kCAFillModeForwards("forwards");
 const NSString kCAFillModeBackwards("backwards");

@@ -37,26 +37,26 @@ struct CAAnimationTime {
 };
 
 class PLATFORM_API CAAnimation : public NSObject {
-    ZR_CLASS(CAAnimation, NSObject)
+    OBJC_CLASS(CAAnimation, NSObject)
 public:
     CAAnimation();
     static Ref<CAAnimation> animation() { return make<CAAnimation>(); }
 
     static constexpr double defaultDuration = 0.25;
 
-    ZR_PROPERTY(double, beginTime, setBeginTime)
-    ZR_PROPERTY(double, duration, setDuration)
-    ZR_PROPERTY(float, repeatCount, setRepeatCount)
-    ZR_PROPERTY(bool, autoreverses, setAutoreverses)
+    OBJC_PROPERTY(double, beginTime, setBeginTime)
+    OBJC_PROPERTY(double, duration, setDuration)
+    OBJC_PROPERTY(float, repeatCount, setRepeatCount)
+    OBJC_PROPERTY(bool, autoreverses, setAutoreverses)
     // kCAFillModeRemoved until set.
-    ZR_PROPERTY(NSString, fillMode, setFillMode)
+    OBJC_PROPERTY(NSString, fillMode, setFillMode)
     // Linear when nil.
-    ZR_PROPERTY(Ref<CAMediaTimingFunction>, timingFunction, setTimingFunction)
+    OBJC_PROPERTY(Ref<CAMediaTimingFunction>, timingFunction, setTimingFunction)
     // YES until set: the layer drops the animation once its active time is over.
-    ZR_METHOD(bool, isRemovedOnCompletion, "isRemovedOnCompletion")
-    ZR_METHOD(void, setRemovedOnCompletion, "setRemovedOnCompletion:", bool)
+    OBJC_METHOD(bool, isRemovedOnCompletion, "isRemovedOnCompletion")
+    OBJC_METHOD(void, setRemovedOnCompletion, "setRemovedOnCompletion:", bool)
 
-    ZR_OVERRIDE(Ref<NSObject>, copy)
+    OBJC_OVERRIDE(Ref<NSObject>, copy)
     // The same as copy, typed.
     Ref<CAAnimation> animationCopy();
 

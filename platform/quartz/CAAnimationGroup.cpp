@@ -1,5 +1,7 @@
 #include "platform/quartz/CAAnimationGroup.h"
 
+OBJC_CLASS_IMPLEMENTATION(CAAnimationGroup);
+
 void CAAnimationGroup::takeValuesFrom(const CAAnimation& other) {
     CAAnimation::takeValuesFrom(other);
     _animations.clear();

@@ -10,11 +10,11 @@
 #include "platform/quartz/CAAnimation.h"
 
 class PLATFORM_API CAAnimationGroup : public CAAnimation {
-    ZR_CLASS(CAAnimationGroup, CAAnimation)
+    OBJC_CLASS(CAAnimationGroup, CAAnimation)
 public:
     CAAnimationGroup() = default;
 
-    ZR_PROPERTY(std::vector<Ref<CAAnimation>>, animations, setAnimations)
+    OBJC_PROPERTY(std::vector<Ref<CAAnimation>>, animations, setAnimations)
 
     void apply(CALayerValues& values, const CALayerValues& model, double parentTime,
                double inheritedDuration) const override;

@@ -2,6 +2,8 @@
 
 #include "platform/quartz/CAValueArithmetic.h"
 
+OBJC_CLASS_IMPLEMENTATION(CABasicAnimation);
+
 
 void CABasicAnimation::takeValuesFrom(const CAAnimation& other) {
     CAPropertyAnimation::takeValuesFrom(other);

@@ -11,16 +11,16 @@
 #include "platform/quartz/CAPropertyAnimation.h"
 
 class PLATFORM_API CABasicAnimation : public CAPropertyAnimation {
-    ZR_CLASS(CABasicAnimation, CAPropertyAnimation)
+    OBJC_CLASS(CABasicAnimation, CAPropertyAnimation)
 public:
     CABasicAnimation() = default;
     static Ref<CABasicAnimation> animationWithKeyPath(const NSString& keyPath) {
         return animationOfClassWithKeyPath<CABasicAnimation>(keyPath);
     }
 
-    ZR_PROPERTY(Ref<NSObject>, fromValue, setFromValue)
-    ZR_PROPERTY(Ref<NSObject>, byValue, setByValue)
-    ZR_PROPERTY(Ref<NSObject>, toValue, setToValue)
+    OBJC_PROPERTY(Ref<NSObject>, fromValue, setFromValue)
+    OBJC_PROPERTY(Ref<NSObject>, byValue, setByValue)
+    OBJC_PROPERTY(Ref<NSObject>, toValue, setToValue)
 
 protected:
     void takeValuesFrom(const CAAnimation& other) override;

@@ -4,6 +4,8 @@
 
 #include "platform/graphics/detail/CairoContext.h"
 
+OBJC_CLASS_IMPLEMENTATION(CAGradientLayer);
+
 CAGradientLayer::CAGradientLayer() {
     _startPoint = CGPointMake(0.5, 0);
     _endPoint = CGPointMake(0.5, 1);

@@ -10,17 +10,17 @@
 #include "platform/quartz/CALayer.h"
 
 class PLATFORM_API CAGradientLayer : public CALayer {
-    ZR_CLASS(CAGradientLayer, CALayer)
+    OBJC_CLASS(CAGradientLayer, CALayer)
 public:
     CAGradientLayer();
     static Ref<CAGradientLayer> layer() { return make<CAGradientLayer>(); }
 
-    ZR_PROPERTY_CUSTOM_SETTER(std::vector<Ref<CGColor>>, colors, setColors)
+    OBJC_PROPERTY_CUSTOM_SETTER(std::vector<Ref<CGColor>>, colors, setColors)
     // Stops of the colours, 0…1; empty: evenly spaced. Used only when there is one per colour.
-    ZR_PROPERTY_CUSTOM_SETTER(std::vector<double>, locations, setLocations)
+    OBJC_PROPERTY_CUSTOM_SETTER(std::vector<double>, locations, setLocations)
     // (0.5, 0) and (0.5, 1) until set: bottom to top.
-    ZR_PROPERTY_CUSTOM_SETTER(CGPoint, startPoint, setStartPoint)
-    ZR_PROPERTY_CUSTOM_SETTER(CGPoint, endPoint, setEndPoint)
+    OBJC_PROPERTY_CUSTOM_SETTER(CGPoint, startPoint, setStartPoint)
+    OBJC_PROPERTY_CUSTOM_SETTER(CGPoint, endPoint, setEndPoint)
 
-    ZR_OVERRIDE(void, drawInContext, CGContext*)
+    OBJC_OVERRIDE(void, drawInContext, CGContext*)
 };

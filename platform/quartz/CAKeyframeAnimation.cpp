@@ -5,6 +5,8 @@
 
 #include "platform/quartz/CAValueArithmetic.h"
 
+OBJC_CLASS_IMPLEMENTATION(CAKeyframeAnimation);
+
 
 void CAKeyframeAnimation::takeValuesFrom(const CAAnimation& other) {
     CAPropertyAnimation::takeValuesFrom(other);

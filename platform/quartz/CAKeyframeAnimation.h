@@ -9,14 +9,14 @@
 #include "platform/quartz/CAPropertyAnimation.h"
 
 class PLATFORM_API CAKeyframeAnimation : public CAPropertyAnimation {
-    ZR_CLASS(CAKeyframeAnimation, CAPropertyAnimation)
+    OBJC_CLASS(CAKeyframeAnimation, CAPropertyAnimation)
 public:
     CAKeyframeAnimation() = default;
     static Ref<CAKeyframeAnimation> animationWithKeyPath(const NSString& keyPath) {
         return animationOfClassWithKeyPath<CAKeyframeAnimation>(keyPath);
     }
 
-    ZR_PROPERTY(std::vector<Ref<NSObject>>, values, setValues)
+    OBJC_PROPERTY(std::vector<Ref<NSObject>>, values, setValues)
 
 protected:
     void takeValuesFrom(const CAAnimation& other) override;

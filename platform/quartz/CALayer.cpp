@@ -5,6 +5,8 @@
 #include "platform/quartz/CABasicAnimation.h"
 #include "platform/quartz/CATransaction.h"
 
+OBJC_CLASS_IMPLEMENTATION(CALayer);
+
 const NSString kCAGravityCenter("center");
 const NSString kCAGravityTop("top");
 const NSString kCAGravityBottom("bottom");

@@ -52,42 +52,42 @@ PLATFORM_API extern const NSString kCAGravityResizeAspect;
 PLATFORM_API extern const NSString kCAGravityResizeAspectFill;
 
 class PLATFORM_API CALayer : public NSObject {
-    ZR_CLASS(CALayer, NSObject)
+    OBJC_CLASS(CALayer, NSObject)
 public:
     CALayer();
     ~CALayer() override;
     static Ref<CALayer> layer() { return make<CALayer>(); }
 
     // ---- geometry ----
-    ZR_METHOD(CGRect, frame, "frame")
-    ZR_METHOD(void, setFrame, "setFrame:", CGRect)
-    ZR_PROPERTY_CUSTOM_SETTER(CGRect, bounds, setBounds)
-    ZR_PROPERTY_CUSTOM_SETTER(CGPoint, position, setPosition)
-    ZR_PROPERTY_CUSTOM_SETTER(CGPoint, anchorPoint, setAnchorPoint)
-    ZR_PROPERTY_CUSTOM_SETTER(CATransform3D, transform, setTransform)
-    ZR_METHOD(bool, isGeometryFlipped, "isGeometryFlipped")
-    ZR_METHOD(void, setGeometryFlipped, "setGeometryFlipped:", bool)
+    OBJC_METHOD(CGRect, frame, "frame")
+    OBJC_METHOD(void, setFrame, "setFrame:", CGRect)
+    OBJC_PROPERTY_CUSTOM_SETTER(CGRect, bounds, setBounds)
+    OBJC_PROPERTY_CUSTOM_SETTER(CGPoint, position, setPosition)
+    OBJC_PROPERTY_CUSTOM_SETTER(CGPoint, anchorPoint, setAnchorPoint)
+    OBJC_PROPERTY_CUSTOM_SETTER(CATransform3D, transform, setTransform)
+    OBJC_METHOD(bool, isGeometryFlipped, "isGeometryFlipped")
+    OBJC_METHOD(void, setGeometryFlipped, "setGeometryFlipped:", bool)
 
     // ---- appearance ----
-    ZR_PROPERTY_CUSTOM_SETTER(Ref<CGColor>, backgroundColor, setBackgroundColor)
-    ZR_PROPERTY_CUSTOM_SETTER(CGFloat, cornerRadius, setCornerRadius)
-    ZR_PROPERTY_CUSTOM_SETTER(CGFloat, borderWidth, setBorderWidth)
+    OBJC_PROPERTY_CUSTOM_SETTER(Ref<CGColor>, backgroundColor, setBackgroundColor)
+    OBJC_PROPERTY_CUSTOM_SETTER(CGFloat, cornerRadius, setCornerRadius)
+    OBJC_PROPERTY_CUSTOM_SETTER(CGFloat, borderWidth, setBorderWidth)
     // Opaque black until set.
-    ZR_PROPERTY_CUSTOM_SETTER(Ref<CGColor>, borderColor, setBorderColor)
-    ZR_PROPERTY_CUSTOM_SETTER(float, opacity, setOpacity)
-    ZR_METHOD(bool, isHidden, "isHidden")
-    ZR_METHOD(void, setHidden, "setHidden:", bool)
-    ZR_PROPERTY_CUSTOM_SETTER(bool, masksToBounds, setMasksToBounds)
+    OBJC_PROPERTY_CUSTOM_SETTER(Ref<CGColor>, borderColor, setBorderColor)
+    OBJC_PROPERTY_CUSTOM_SETTER(float, opacity, setOpacity)
+    OBJC_METHOD(bool, isHidden, "isHidden")
+    OBJC_METHOD(void, setHidden, "setHidden:", bool)
+    OBJC_PROPERTY_CUSTOM_SETTER(bool, masksToBounds, setMasksToBounds)
 
     // ---- contents: an image drawn in the bounds by the gravity, at contentsScale pixels per point ----
-    ZR_PROPERTY_CUSTOM_SETTER(Ref<NSObject>, contents, setContents)
-    ZR_PROPERTY_CUSTOM_SETTER(NSString, contentsGravity, setContentsGravity)
-    ZR_PROPERTY_CUSTOM_SETTER(CGFloat, contentsScale, setContentsScale)
-    ZR_PROPERTY(bool, needsDisplayOnBoundsChange, setNeedsDisplayOnBoundsChange)
+    OBJC_PROPERTY_CUSTOM_SETTER(Ref<NSObject>, contents, setContents)
+    OBJC_PROPERTY_CUSTOM_SETTER(NSString, contentsGravity, setContentsGravity)
+    OBJC_PROPERTY_CUSTOM_SETTER(CGFloat, contentsScale, setContentsScale)
+    OBJC_PROPERTY(bool, needsDisplayOnBoundsChange, setNeedsDisplayOnBoundsChange)
     // A layer whose alpha masks this one; it belongs to no superlayer.
-    ZR_PROPERTY_CUSTOM_SETTER(Ref<CALayer>, mask, setMask)
+    OBJC_PROPERTY_CUSTOM_SETTER(Ref<CALayer>, mask, setMask)
     // The object that draws the layer's content: the view for a layer that backs one. Weak.
-    ZR_PROPERTY(Weak<NSObject>, delegate, setDelegate)
+    OBJC_PROPERTY(Weak<NSObject>, delegate, setDelegate)
 
     // ---- the layer tree ----
     const std::vector<Ref<CALayer>>& sublayers() const { return sublayers_; }
@@ -99,16 +99,16 @@ public:
     // ---- animations ----
     // Adds a copy of `animation` under `key` (empty: no key; a transition then goes under
     // kCATransition), replacing the animation under that key. A begin time of 0 becomes now.
-    ZR_METHOD(void, addAnimation, "addAnimation:forKey:", CAAnimation*, const NSString&)
+    OBJC_METHOD(void, addAnimation, "addAnimation:forKey:", CAAnimation*, const NSString&)
     // The layer's copy under the key; nil when there is none or it has been removed on completion.
-    ZR_METHOD(Ref<CAAnimation>, animationForKey, "animationForKey:", const NSString&)
-    ZR_METHOD(void, removeAnimationForKey, "removeAnimationForKey:", const NSString&)
-    ZR_METHOD(void, removeAllAnimations, "removeAllAnimations")
+    OBJC_METHOD(Ref<CAAnimation>, animationForKey, "animationForKey:", const NSString&)
+    OBJC_METHOD(void, removeAnimationForKey, "removeAnimationForKey:", const NSString&)
+    OBJC_METHOD(void, removeAllAnimations, "removeAllAnimations")
     // The keys of the animations added with one, in the order added.
     std::vector<NSString> animationKeys();
     // The action run when the animatable value `key` changes: the delegate's answer to
     // actionForLayer:forKey: when it has that method, else a basic animation of the key path.
-    ZR_METHOD(Ref<CAAnimation>, actionForKey, "actionForKey:", const NSString&)
+    OBJC_METHOD(Ref<CAAnimation>, actionForKey, "actionForKey:", const NSString&)
 
     // ---- what is shown ----
     CALayerValues modelValues() const;
@@ -132,10 +132,10 @@ public:
     // ---- drawing ----
     // Draws the layer's own content (after its contents image, before its sublayers) in its
     // bounds coordinates. CALayer's draws nothing; shape and gradient layers draw theirs.
-    ZR_METHOD(void, drawInContext, "drawInContext:", CGContext*)
+    OBJC_METHOD(void, drawInContext, "drawInContext:", CGContext*)
 
     // ---- redrawing ----
-    ZR_METHOD(void, setNeedsDisplay, "setNeedsDisplay")
+    OBJC_METHOD(void, setNeedsDisplay, "setNeedsDisplay")
     bool needsDisplay() const { return needsDisplay_; }
     void clearNeedsDisplay() { needsDisplay_ = false; }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+OBJC_CLASS_IMPLEMENTATION(CAMediaTimingFunction);
+
 const NSString kCAMediaTimingFunctionLinear("linear");
 const NSString kCAMediaTimingFunctionEaseIn("easeIn");
 const NSString kCAMediaTimingFunctionEaseOut("easeOut");

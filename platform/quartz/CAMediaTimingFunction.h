@@ -14,7 +14,7 @@ PLATFORM_API extern const NSString kCAMediaTimingFunctionEaseInEaseOut;
 PLATFORM_API extern const NSString kCAMediaTimingFunctionDefault;
 
 class PLATFORM_API CAMediaTimingFunction : public NSObject {
-    ZR_CLASS(CAMediaTimingFunction, NSObject)
+    OBJC_CLASS(CAMediaTimingFunction, NSObject)
 public:
     CAMediaTimingFunction() = default;
     CAMediaTimingFunction(float c1x, float c1y, float c2x, float c2y);

@@ -1,5 +1,7 @@
 #include "platform/quartz/CAPropertyAnimation.h"
 
+OBJC_CLASS_IMPLEMENTATION(CAPropertyAnimation);
+
 void CAPropertyAnimation::setKeyPathImpl(const NSString& keyPath) {
     _keyPath = keyPath;
     resolved_ = CALayerValues::keyPathNamed(keyPath);

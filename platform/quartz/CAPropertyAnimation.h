@@ -9,11 +9,11 @@
 #include "platform/quartz/CAAnimation.h"
 
 class PLATFORM_API CAPropertyAnimation : public CAAnimation {
-    ZR_CLASS(CAPropertyAnimation, CAAnimation)
+    OBJC_CLASS(CAPropertyAnimation, CAAnimation)
 public:
     CAPropertyAnimation() = default;
 
-    ZR_PROPERTY_CUSTOM_SETTER(NSString, keyPath, setKeyPath)
+    OBJC_PROPERTY_CUSTOM_SETTER(NSString, keyPath, setKeyPath)
 
     void apply(CALayerValues& values, const CALayerValues& model, double parentTime,
                double inheritedDuration) const override;

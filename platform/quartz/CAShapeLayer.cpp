@@ -1,5 +1,7 @@
 #include "platform/quartz/CAShapeLayer.h"
 
+OBJC_CLASS_IMPLEMENTATION(CAShapeLayer);
+
 const NSString kCAFillRuleNonZero("non-zero");
 const NSString kCAFillRuleEvenOdd("even-odd");
 

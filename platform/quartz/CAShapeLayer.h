@@ -11,16 +11,16 @@ PLATFORM_API extern const NSString kCAFillRuleNonZero;
 PLATFORM_API extern const NSString kCAFillRuleEvenOdd;
 
 class PLATFORM_API CAShapeLayer : public CALayer {
-    ZR_CLASS(CAShapeLayer, CALayer)
+    OBJC_CLASS(CAShapeLayer, CALayer)
 public:
     CAShapeLayer();
     static Ref<CAShapeLayer> layer() { return make<CAShapeLayer>(); }
 
-    ZR_PROPERTY_CUSTOM_SETTER(Ref<CGPath>, path, setPath)
-    ZR_PROPERTY_CUSTOM_SETTER(Ref<CGColor>, fillColor, setFillColor)
-    ZR_PROPERTY_CUSTOM_SETTER(NSString, fillRule, setFillRule)
-    ZR_PROPERTY_CUSTOM_SETTER(Ref<CGColor>, strokeColor, setStrokeColor)
-    ZR_PROPERTY_CUSTOM_SETTER(CGFloat, lineWidth, setLineWidth)
+    OBJC_PROPERTY_CUSTOM_SETTER(Ref<CGPath>, path, setPath)
+    OBJC_PROPERTY_CUSTOM_SETTER(Ref<CGColor>, fillColor, setFillColor)
+    OBJC_PROPERTY_CUSTOM_SETTER(NSString, fillRule, setFillRule)
+    OBJC_PROPERTY_CUSTOM_SETTER(Ref<CGColor>, strokeColor, setStrokeColor)
+    OBJC_PROPERTY_CUSTOM_SETTER(CGFloat, lineWidth, setLineWidth)
 
-    ZR_OVERRIDE(void, drawInContext, CGContext*)
+    OBJC_OVERRIDE(void, drawInContext, CGContext*)
 };

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <optional>
 
+OBJC_CLASS_IMPLEMENTATION(CASpringAnimation);
+
 namespace {
 
 constexpr double kSettledDisplacement = 0.001;

@@ -10,17 +10,17 @@
 #include "platform/quartz/CABasicAnimation.h"
 
 class PLATFORM_API CASpringAnimation : public CABasicAnimation {
-    ZR_CLASS(CASpringAnimation, CABasicAnimation)
+    OBJC_CLASS(CASpringAnimation, CABasicAnimation)
 public:
     CASpringAnimation();
     static Ref<CASpringAnimation> animationWithKeyPath(const NSString& keyPath) {
         return animationOfClassWithKeyPath<CASpringAnimation>(keyPath);
     }
 
-    ZR_PROPERTY(double, mass, setMass)
-    ZR_PROPERTY(double, stiffness, setStiffness)
-    ZR_PROPERTY(double, damping, setDamping)
-    ZR_PROPERTY(double, initialVelocity, setInitialVelocity)
+    OBJC_PROPERTY(double, mass, setMass)
+    OBJC_PROPERTY(double, stiffness, setStiffness)
+    OBJC_PROPERTY(double, damping, setDamping)
+    OBJC_PROPERTY(double, initialVelocity, setInitialVelocity)
 
     // Seconds until the remaining displacement stays below 0.1 % of the change (capped at 60 s
     // for a spring without damping).

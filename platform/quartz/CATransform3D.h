@@ -14,7 +14,7 @@ struct CATransform3D {
     friend bool operator==(const CATransform3D&, const CATransform3D&) = default;
 };
 
-ZR_ENCODING(CATransform3D, "{CATransform3D=dddddddddddddddd}");
+OBJC_ENCODING(CATransform3D, "{CATransform3D=dddddddddddddddd}");
 
 inline constexpr CATransform3D CATransform3DIdentity{};
 

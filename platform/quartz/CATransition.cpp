@@ -6,6 +6,8 @@
 
 #include "platform/graphics/detail/CairoContext.h"
 
+OBJC_CLASS_IMPLEMENTATION(CATransition);
+
 const NSString kCATransitionFade("fade");
 const NSString kCATransitionPush("push");
 const NSString kCATransitionMoveIn("moveIn");

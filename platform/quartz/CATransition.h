@@ -24,15 +24,15 @@ PLATFORM_API extern const NSString kCATransitionFromBottom;
 PLATFORM_API extern const NSString kCATransition;
 
 class PLATFORM_API CATransition : public CAAnimation {
-    ZR_CLASS(CATransition, CAAnimation)
+    OBJC_CLASS(CATransition, CAAnimation)
 public:
     CATransition();
     static Ref<CATransition> animation() { return make<CATransition>(); }
 
     // kCATransitionFade until set.
-    ZR_PROPERTY(NSString, type, setType)
+    OBJC_PROPERTY(NSString, type, setType)
     // kCATransitionFromLeft when empty.
-    ZR_PROPERTY(NSString, subtype, setSubtype)
+    OBJC_PROPERTY(NSString, subtype, setSubtype)
 
     // Where the two renderings are, `progress` (0…1) of the way, for a layer of `size`: offsets
     // in the layer's coordinates (y up) and opacities; `oldOnTop` when the old one covers the new.

@@ -1,20 +1,32 @@
 #pragma once
 
 // How C++ classes declare themselves, their methods, overrides, ivars and properties to the
-// object runtime. The declarations live in the class body; each one registers itself when the
-// library that holds the class is loaded, so a declared override cannot be left unregistered.
+// object runtime.
 //
+// The header declares; the class's .cpp registers:
+//
+//   // VelmoButton.h
 //   class VelmoButton : public NSButton {
-//       ZR_CLASS(VelmoButton, NSButton)
+//       OBJC_CLASS(VelmoButton, NSButton)
 //   public:
-//       ZR_METHOD(void, setupStyle, "setupStyle")            // new method: front + setupStyleImpl
-//       ZR_OVERRIDE(void, mouseDown, NSEvent*)               // override of NSButton's mouseDown:
-//       ZR_PROPERTY(Ref<NSImage>, normalImage, setNormalImage)
+//       OBJC_METHOD(void, setupStyle, "setupStyle")            // new method: front + setupStyleImpl
+//       OBJC_OVERRIDE(void, mouseDown, NSEvent*)               // override of NSButton's mouseDown:
+//       OBJC_PROPERTY(Ref<NSImage>, normalImage, setNormalImage)
 //   };
+//
+//   // VelmoButton.cpp
+//   OBJC_CLASS_IMPLEMENTATION(VelmoButton)
 //
 // A front (`mouseDown(e)`) always dispatches through the runtime on the object's current class;
 // the implementation (`mouseDownImpl(e)`) is the class's own code. Inside an implementation the
 // inherited behaviour is `Super::mouseDownImpl(e)`.
+//
+// Each declaration leaves in the class body a constant description of itself (member pointers,
+// selector, names), keyed by its line within the class. Nothing in a header instantiates call
+// thunks or runs at load: OBJC_CLASS_IMPLEMENTATION, compiled once in the class's .cpp, walks the
+// descriptions in declaration order and installs every one of them when the library is loaded.
+// A declaration cannot be left unregistered, and a class without its implementation line fails
+// to link (its staticClass() is defined there).
 
 #include <string>
 #include <type_traits>
@@ -44,6 +56,65 @@ template <class C>
 struct IsaSetter {
     explicit IsaSetter(NSObject* self) { setIsa(self, C::staticClass()); }
     IsaSetter(const IsaSetter&) = delete;
+};
+
+// ---- declarations, as the class body records them -------------------------------------------
+
+// The key of a declaration: its line, counted from the class's OBJC_CLASS line.
+template <int Line>
+struct DeclarationLine {};
+// A class body holds at most this many lines between OBJC_CLASS and its last declaration.
+inline constexpr int kMaxDeclarationLines = 512;
+// The tag of the overload every class declares so that its ancestors' declarations stay hidden.
+struct NoDeclaration {};
+
+enum class DeclarationKind { method, override, property, ivar, propertyAttributes };
+
+template <class Impl>
+struct MethodDeclaration {
+    static constexpr DeclarationKind kind = DeclarationKind::method;
+    Impl impl;
+    SEL (*selector)();
+};
+
+template <class Impl, class InheritedImpl>
+struct OverrideDeclaration {
+    static constexpr DeclarationKind kind = DeclarationKind::override;
+    Impl impl;
+    InheritedImpl inherited;
+    SEL (*selector)();
+};
+
+template <class Storage, class Owner, class Getter, class Setter>
+struct PropertyDeclaration {
+    static constexpr DeclarationKind kind = DeclarationKind::property;
+    Storage Owner::*ivar;
+    Getter getter;
+    Setter setter;
+    SEL (*getterSelector)();
+    SEL (*setterSelector)();
+    const char* name;
+    const char* ivarName;
+};
+template <class Storage, class Owner, class Getter, class Setter>
+PropertyDeclaration(Storage Owner::*, Getter, Setter, SEL (*)(), SEL (*)(), const char*, const char*)
+    -> PropertyDeclaration<Storage, Owner, Getter, Setter>;
+
+// Storage reachable by ivar name (key-value coding) without accessor methods.
+template <class Storage, class Owner>
+struct IvarDeclaration {
+    static constexpr DeclarationKind kind = DeclarationKind::ivar;
+    Storage Owner::*ivar;
+    const char* name;
+};
+template <class Storage, class Owner>
+IvarDeclaration(Storage Owner::*, const char*) -> IvarDeclaration<Storage, Owner>;
+
+// A property whose accessors are methods the class declares itself (no storage of its own).
+struct PropertyAttributesDeclaration {
+    static constexpr DeclarationKind kind = DeclarationKind::propertyAttributes;
+    const char* name;
+    const char* attributes;
 };
 
 // ---- method signatures --------------------------------------------------------------------
@@ -104,6 +175,13 @@ NormReturnT<R> normalizeResult(R&& value) {
     }
 }
 
+// What the runtime knows of an implementation with result R and arguments A.
+template <class C, class R, class... A>
+const ImpInfo* impInfo() {
+    static const ImpInfo i{signatureOf<R, A...>(), methodEncodingOf<R, A...>(), &C::staticClass};
+    return &i;
+}
+
 // The function the runtime calls for a member implementation M of class C.
 template <class C, auto M, class R, class... A>
 struct MemberThunk {
@@ -115,12 +193,6 @@ struct MemberThunk {
             return normalizeResult<R>((obj->*M)(denormalizeArgument<A>(args)...));
         }
     }
-    // A function-local static: template statics have no initialization order to rely on, and
-    // implementations are declared while libraries are being loaded.
-    static const ImpInfo* info() {
-        static const ImpInfo i{signatureOf<R, A...>(), methodEncodingOf<R, A...>(), &C::staticClass};
-        return &i;
-    }
 };
 
 template <class C, auto M, class Sig>
@@ -128,8 +200,7 @@ struct MemberImp;
 template <class C, auto M, class R, class... A>
 struct MemberImp<C, M, R(A...)> {
     static IMP imp() {
-        using Thunk = MemberThunk<C, M, R, A...>;
-        return IMP{reinterpret_cast<void (*)()>(&Thunk::call), Thunk::info()};
+        return IMP{reinterpret_cast<void (*)()>(&MemberThunk<C, M, R, A...>::call), impInfo<C, R, A...>()};
     }
 };
 
@@ -145,12 +216,6 @@ struct FreeThunk {
             return normalizeResult<R>(F(obj, denormalizeArgument<A>(args)...));
         }
     }
-    // A function-local static: template statics have no initialization order to rely on, and
-    // implementations are declared while libraries are being loaded.
-    static const ImpInfo* info() {
-        static const ImpInfo i{signatureOf<R, A...>(), methodEncodingOf<R, A...>(), &C::staticClass};
-        return &i;
-    }
 };
 
 template <class C, auto F, class Sig>
@@ -158,8 +223,7 @@ struct FreeImp;
 template <class C, auto F, class R, class... A>
 struct FreeImp<C, F, R(A...)> {
     static IMP imp() {
-        using Thunk = FreeThunk<C, F, R, A...>;
-        return IMP{reinterpret_cast<void (*)()>(&Thunk::call), Thunk::info()};
+        return IMP{reinterpret_cast<void (*)()>(&FreeThunk<C, F, R, A...>::call), impInfo<C, R, A...>()};
     }
 };
 
@@ -173,28 +237,17 @@ IMP impOfFunction() {
     return FreeImp<C, F, typename FreeFn<decltype(F)>::Signature>::imp();
 }
 
-PLATFORM_API bool installDeclaredMethod(Class cls, SEL sel, IMP imp);
-
-template <class C, auto M>
-bool declareMethod(SEL sel) {
-    IMP imp = impOfMember<C, M>();
-    return installDeclaredMethod(C::staticClass(), sel, imp);
-}
-
-template <class C, auto M, auto SuperM>
-bool declareOverride(SEL sel) {
-    static_assert(std::is_same_v<typename MemberFn<decltype(M)>::Signature,
-                                 typename MemberFn<decltype(SuperM)>::Signature>,
-                  "an override must have the signature of the method it overrides");
-    return declareMethod<C, M>(sel);
-}
+// Installs a declared method or an extension method at load. A second installation of a
+// selector on the same class is a programming error and throws, naming both.
+PLATFORM_API void installDeclaredMethod(Class cls, SEL sel, IMP imp);
 
 // Installs the free function F as the implementation of sel on C (extension methods).
 template <class C, auto F>
 bool declareExtensionMethod(const char* selector) {
     static_assert(std::is_base_of_v<typename FreeFn<decltype(F)>::Receiver, C>,
                   "an extension method's first parameter must be its class");
-    return installDeclaredMethod(C::staticClass(), sel_registerName(selector), impOfFunction<C, F>());
+    installDeclaredMethod(C::staticClass(), sel_registerName(selector), impOfFunction<C, F>());
+    return true;
 }
 
 // ---- ivars and properties ----------------------------------------------------------------
@@ -206,8 +259,8 @@ struct IvarAccess {
     Ref<NSObject> (*getObject)(NSObject* obj);
 };
 
-PLATFORM_API bool installDeclaredIvar(Class cls, const char* name, const char* typeEncoding, IvarAccess access);
-PLATFORM_API bool installDeclaredProperty(Class cls, const char* name, const std::string& attributes);
+PLATFORM_API void installDeclaredIvar(Class cls, const char* name, const char* typeEncoding, IvarAccess access);
+PLATFORM_API void installDeclaredProperty(Class cls, const char* name, const std::string& attributes);
 
 // How a property's storage maps to its accessors and attributes.
 template <class Storage>
@@ -277,132 +330,191 @@ const char* ivarEncoding() {
     return text.c_str();
 }
 
-template <class C, auto Member>
-bool declareIvar(const char* name) {
-    using Access = IvarAccessOf<C, Member>;
-    using Storage = std::remove_reference_t<decltype(std::declval<C&>().*Member)>;
-    return installDeclaredIvar(C::staticClass(), name, ivarEncoding<Storage>(), Access::access());
-}
+// ---- registration, instantiated only by OBJC_CLASS_IMPLEMENTATION ----------------------------
 
-template <class C, class Storage>
-bool declareProperty(const char* name, const char* ivarName) {
-    return installDeclaredProperty(C::staticClass(), name,
-                                   PropertyTraits<Storage>::attributes() + ",V" + ivarName);
-}
+// Friend of every declared class, so that declarations in private sections register too.
+struct ClassRegistrar {
+    template <class C>
+    static bool registerClass() {
+        Class cls = C::staticClass();
+        [cls]<int... Line>(std::integer_sequence<int, Line...>) {
+            (registerAt<C, Line>(cls), ...);
+        }(std::make_integer_sequence<int, kMaxDeclarationLines>{});
+        return true;
+    }
+
+private:
+    // The description recorded at a line of C, as a constant whose members can be template
+    // arguments.
+    template <class C, int Line>
+    struct At {
+        static constexpr auto value = C::objcDeclaration_(DeclarationLine<Line>{});
+    };
+
+    template <class C, int Line>
+    static void registerAt(Class cls) {
+        if constexpr (requires { C::objcDeclaration_(DeclarationLine<Line>{}); }) {
+            constexpr const auto& d = At<C, Line>::value;
+            if constexpr (d.kind == DeclarationKind::method) {
+                installDeclaredMethod(cls, d.selector(), impOfMember<C, d.impl>());
+            } else if constexpr (d.kind == DeclarationKind::override) {
+                static_assert(std::is_same_v<typename MemberFn<decltype(d.impl)>::Signature,
+                                             typename MemberFn<decltype(d.inherited)>::Signature>,
+                              "an override must have the signature of the method it overrides");
+                installDeclaredMethod(cls, d.selector(), impOfMember<C, d.impl>());
+            } else if constexpr (d.kind == DeclarationKind::property) {
+                using Storage = std::remove_reference_t<decltype(std::declval<C&>().*d.ivar)>;
+                installDeclaredIvar(cls, d.ivarName, ivarEncoding<Storage>(), IvarAccessOf<C, d.ivar>::access());
+                installDeclaredMethod(cls, d.getterSelector(), impOfMember<C, d.getter>());
+                installDeclaredMethod(cls, d.setterSelector(), impOfMember<C, d.setter>());
+                installDeclaredProperty(cls, d.name, PropertyTraits<Storage>::attributes() + ",V" + d.ivarName);
+            } else if constexpr (d.kind == DeclarationKind::ivar) {
+                using Storage = std::remove_reference_t<decltype(std::declval<C&>().*d.ivar)>;
+                installDeclaredIvar(cls, d.name, ivarEncoding<Storage>(), IvarAccessOf<C, d.ivar>::access());
+            } else {
+                installDeclaredProperty(cls, d.name, d.attributes);
+            }
+        }
+    }
+};
 
 }  // namespace objc::detail
 
 // ---- declaration macros ------------------------------------------------------------------
 
-#define ZR_PP_CAT_(a, b) a##b
-#define ZR_PP_CAT(a, b) ZR_PP_CAT_(a, b)
-#define ZR_PP_COUNT_(_1, _2, _3, _4, _5, _6, _7, _8, N, ...) N
-#define ZR_PP_COUNT(...) ZR_PP_COUNT_(__VA_ARGS__ __VA_OPT__(, ) 8, 7, 6, 5, 4, 3, 2, 1, 0)
+#define OBJC_PP_CAT_(a, b) a##b
+#define OBJC_PP_CAT(a, b) OBJC_PP_CAT_(a, b)
+#define OBJC_PP_COUNT_(_1, _2, _3, _4, _5, _6, _7, _8, N, ...) N
+#define OBJC_PP_COUNT(...) OBJC_PP_COUNT_(__VA_ARGS__ __VA_OPT__(, ) 8, 7, 6, 5, 4, 3, 2, 1, 0)
 
-#define ZR_PP_PARAMS_0()
-#define ZR_PP_PARAMS_1(T0) T0 a0
-#define ZR_PP_PARAMS_2(T0, T1) T0 a0, T1 a1
-#define ZR_PP_PARAMS_3(T0, T1, T2) T0 a0, T1 a1, T2 a2
-#define ZR_PP_PARAMS_4(T0, T1, T2, T3) T0 a0, T1 a1, T2 a2, T3 a3
-#define ZR_PP_PARAMS_5(T0, T1, T2, T3, T4) T0 a0, T1 a1, T2 a2, T3 a3, T4 a4
-#define ZR_PP_PARAMS_6(T0, T1, T2, T3, T4, T5) T0 a0, T1 a1, T2 a2, T3 a3, T4 a4, T5 a5
-#define ZR_PP_PARAMS_7(T0, T1, T2, T3, T4, T5, T6) T0 a0, T1 a1, T2 a2, T3 a3, T4 a4, T5 a5, T6 a6
-#define ZR_PP_PARAMS_8(T0, T1, T2, T3, T4, T5, T6, T7) T0 a0, T1 a1, T2 a2, T3 a3, T4 a4, T5 a5, T6 a6, T7 a7
-#define ZR_PP_ARGS_0
-#define ZR_PP_ARGS_1 , a0
-#define ZR_PP_ARGS_2 , a0, a1
-#define ZR_PP_ARGS_3 , a0, a1, a2
-#define ZR_PP_ARGS_4 , a0, a1, a2, a3
-#define ZR_PP_ARGS_5 , a0, a1, a2, a3, a4
-#define ZR_PP_ARGS_6 , a0, a1, a2, a3, a4, a5
-#define ZR_PP_ARGS_7 , a0, a1, a2, a3, a4, a5, a6
-#define ZR_PP_ARGS_8 , a0, a1, a2, a3, a4, a5, a6, a7
-#define ZR_PP_PARAMS(...) ZR_PP_CAT(ZR_PP_PARAMS_, ZR_PP_COUNT(__VA_ARGS__))(__VA_ARGS__)
-#define ZR_PP_ARGS(...) ZR_PP_CAT(ZR_PP_ARGS_, ZR_PP_COUNT(__VA_ARGS__))
+#define OBJC_PP_PARAMS_0()
+#define OBJC_PP_PARAMS_1(T0) T0 a0
+#define OBJC_PP_PARAMS_2(T0, T1) T0 a0, T1 a1
+#define OBJC_PP_PARAMS_3(T0, T1, T2) T0 a0, T1 a1, T2 a2
+#define OBJC_PP_PARAMS_4(T0, T1, T2, T3) T0 a0, T1 a1, T2 a2, T3 a3
+#define OBJC_PP_PARAMS_5(T0, T1, T2, T3, T4) T0 a0, T1 a1, T2 a2, T3 a3, T4 a4
+#define OBJC_PP_PARAMS_6(T0, T1, T2, T3, T4, T5) T0 a0, T1 a1, T2 a2, T3 a3, T4 a4, T5 a5
+#define OBJC_PP_PARAMS_7(T0, T1, T2, T3, T4, T5, T6) T0 a0, T1 a1, T2 a2, T3 a3, T4 a4, T5 a5, T6 a6
+#define OBJC_PP_PARAMS_8(T0, T1, T2, T3, T4, T5, T6, T7) T0 a0, T1 a1, T2 a2, T3 a3, T4 a4, T5 a5, T6 a6, T7 a7
+#define OBJC_PP_ARGS_0
+#define OBJC_PP_ARGS_1 , a0
+#define OBJC_PP_ARGS_2 , a0, a1
+#define OBJC_PP_ARGS_3 , a0, a1, a2
+#define OBJC_PP_ARGS_4 , a0, a1, a2, a3
+#define OBJC_PP_ARGS_5 , a0, a1, a2, a3, a4
+#define OBJC_PP_ARGS_6 , a0, a1, a2, a3, a4, a5
+#define OBJC_PP_ARGS_7 , a0, a1, a2, a3, a4, a5, a6
+#define OBJC_PP_ARGS_8 , a0, a1, a2, a3, a4, a5, a6, a7
+#define OBJC_PP_PARAMS(...) OBJC_PP_CAT(OBJC_PP_PARAMS_, OBJC_PP_COUNT(__VA_ARGS__))(__VA_ARGS__)
+#define OBJC_PP_ARGS(...) OBJC_PP_CAT(OBJC_PP_ARGS_, OBJC_PP_COUNT(__VA_ARGS__))
 
-// Opens a class body: names the class and its superclass and registers it by name.
-#define ZR_CLASS(Cls, Base)                                                                                \
+// Opens a class body: names the class and its superclass. The class's .cpp registers it with
+// OBJC_CLASS_IMPLEMENTATION.
+#define OBJC_CLASS(Cls, Base)                                                                              \
 public:                                                                                                    \
     using Self = Cls;                                                                                      \
     using Super = Base;                                                                                    \
-    static Class staticClass() {                                                                           \
-        static const Class cls = ::objc::detail::realizeClass(#Cls, Base::staticClass(),                   \
-                                                              &::objc::detail::construct<Cls>);            \
-        return cls;                                                                                        \
-    }                                                                                                      \
-    static inline const Class zrClassAtLoad_ = staticClass();                                              \
-    [[no_unique_address]] ::objc::detail::IsaSetter<Cls> zrIsa_{this};                                     \
+    static constexpr const char* objcClassName_ = #Cls;                                                    \
+    static constexpr int objcFirstLine_ = __LINE__;                                                        \
+    static Class staticClass();                                                                            \
+    static void objcDeclaration_(::objc::detail::NoDeclaration);                                           \
+    friend struct ::objc::detail::ClassRegistrar;                                                          \
+    [[no_unique_address]] ::objc::detail::IsaSetter<Cls> objcIsa_{this};                                   \
                                                                                                            \
 public:
 
+// Records one declaration (a constant description) under its line within the class.
+#define OBJC_DECLARATION_(...)                                                                             \
+    static_assert(__LINE__ - objcFirstLine_ < ::objc::detail::kMaxDeclarationLines,                        \
+                  "the class body is too long for its declarations to be found");                          \
+    static constexpr auto objcDeclaration_(::objc::detail::DeclarationLine<__LINE__ - objcFirstLine_>) {   \
+        return __VA_ARGS__;                                                                                \
+    }
+
 // A new dynamic method: the front `name(args)` dispatching `selector`, and the declaration of the
 // class's implementation `nameImpl(args)`.
-#define ZR_METHOD(Ret, name, selector, ...) ZR_METHOD_AS(Ret, name, name, selector __VA_OPT__(, ) __VA_ARGS__)
+#define OBJC_METHOD(Ret, name, selector, ...) OBJC_METHOD_AS(Ret, name, name, selector __VA_OPT__(, ) __VA_ARGS__)
 
-// As ZR_METHOD, for a second selector whose front shares the name of another (an overload):
+// As OBJC_METHOD, for a second selector whose front shares the name of another (an overload):
 // `key` names its implementation `keyImpl`.
-#define ZR_METHOD_AS(Ret, name, key, selector, ...)                                                       \
-    static SEL zrSel_##key() {                                                                             \
+#define OBJC_METHOD_AS(Ret, name, key, selector, ...)                                                     \
+    static SEL objcSel_##key() {                                                                           \
         static const SEL sel = ::sel_registerName(selector);                                               \
         return sel;                                                                                        \
     }                                                                                                      \
-    Ret name(ZR_PP_PARAMS(__VA_ARGS__)) {                                                                  \
-        return ::objc::send<Ret>(this, zrSel_##key() ZR_PP_ARGS(__VA_ARGS__));                             \
+    Ret name(OBJC_PP_PARAMS(__VA_ARGS__)) {                                                                \
+        return ::objc::send<Ret>(this, objcSel_##key() OBJC_PP_ARGS(__VA_ARGS__));                         \
     }                                                                                                      \
-    Ret key##Impl(ZR_PP_PARAMS(__VA_ARGS__));                                                              \
-    static inline const bool zrMethod_##key##_ = ::objc::detail::declareMethod<Self, &Self::key##Impl>(zrSel_##key());
+    Ret key##Impl(OBJC_PP_PARAMS(__VA_ARGS__));                                                            \
+    OBJC_DECLARATION_(::objc::detail::MethodDeclaration{&Self::key##Impl, &Self::objcSel_##key})
 
-// This class's own implementation of a method declared by an ancestor with ZR_METHOD.
-#define ZR_OVERRIDE(Ret, key, ...)                                                                          \
-    Ret key##Impl(ZR_PP_PARAMS(__VA_ARGS__));                                                               \
-    static inline const bool zrOverride_##key##_ =                                                          \
-        ::objc::detail::declareOverride<Self, &Self::key##Impl, &Super::key##Impl>(Self::zrSel_##key());
+// This class's own implementation of a method declared by an ancestor with OBJC_METHOD.
+#define OBJC_OVERRIDE(Ret, key, ...)                                                                        \
+    Ret key##Impl(OBJC_PP_PARAMS(__VA_ARGS__));                                                             \
+    OBJC_DECLARATION_(::objc::detail::OverrideDeclaration{&Self::key##Impl, &Super::key##Impl, &Self::objcSel_##key})
 
 // A declared property with storage `_name`, dispatching accessors `name()` / `setter(v)` (selectors
 // "name" and "setter:"), an ivar "_name" and the property's attributes. Storage Ref<T> is strong,
 // Weak<T> weak, anything else a value. The default accessors just read and store.
-#define ZR_PROPERTY(Storage, name, setter)                                                                  \
-    ZR_PROPERTY_DECLARE_(Storage, name, setter)                                                             \
+#define OBJC_PROPERTY(Storage, name, setter)                                                                \
+    OBJC_PROPERTY_DECLARE_(Storage, name, setter)                                                           \
     ::objc::detail::PropertyTraits<Storage>::Get name##Impl() { return ::objc::detail::PropertyTraits<Storage>::get(_##name); } \
     void setter##Impl(::objc::detail::PropertyTraits<Storage>::Set value) {                                 \
         ::objc::detail::PropertyTraits<Storage>::set(_##name, value);                                       \
     }                                                                                                       \
-    ZR_PROPERTY_REGISTER_(Storage, name, setter)
+    OBJC_PROPERTY_RECORD_(name, setter)
 
-// As ZR_PROPERTY, with the setter `setterImpl` written by the class.
-#define ZR_PROPERTY_CUSTOM_SETTER(Storage, name, setter)                                                    \
-    ZR_PROPERTY_DECLARE_(Storage, name, setter)                                                             \
+// As OBJC_PROPERTY, with the setter `setterImpl` written by the class.
+#define OBJC_PROPERTY_CUSTOM_SETTER(Storage, name, setter)                                                  \
+    OBJC_PROPERTY_DECLARE_(Storage, name, setter)                                                           \
     ::objc::detail::PropertyTraits<Storage>::Get name##Impl() { return ::objc::detail::PropertyTraits<Storage>::get(_##name); } \
     void setter##Impl(::objc::detail::PropertyTraits<Storage>::Set value);                                  \
-    ZR_PROPERTY_REGISTER_(Storage, name, setter)
+    OBJC_PROPERTY_RECORD_(name, setter)
 
-#define ZR_PROPERTY_DECLARE_(Storage, name, setter)                                                         \
+#define OBJC_PROPERTY_DECLARE_(Storage, name, setter)                                                       \
     Storage _##name{};                                                                                      \
-    static SEL zrSel_##name() {                                                                             \
+    static SEL objcSel_##name() {                                                                           \
         static const SEL sel = ::sel_registerName(#name);                                                   \
         return sel;                                                                                         \
     }                                                                                                       \
-    static SEL zrSel_##setter() {                                                                           \
+    static SEL objcSel_##setter() {                                                                         \
         static const SEL sel = ::sel_registerName(#setter ":");                                             \
         return sel;                                                                                         \
     }                                                                                                       \
     ::objc::detail::PropertyTraits<Storage>::Get name() {                                                   \
-        return ::objc::send<::objc::detail::PropertyTraits<Storage>::Get>(this, zrSel_##name());            \
+        return ::objc::send<::objc::detail::PropertyTraits<Storage>::Get>(this, objcSel_##name());          \
     }                                                                                                       \
     void setter(::objc::detail::PropertyTraits<Storage>::Set value) {                                       \
-        ::objc::send<void>(this, zrSel_##setter(), value);                                                  \
+        ::objc::send<void>(this, objcSel_##setter(), value);                                                \
     }
 
-#define ZR_PROPERTY_REGISTER_(Storage, name, setter)                                                        \
-    static inline const bool zrIvar_##name##_ = ::objc::detail::declareIvar<Self, &Self::_##name>("_" #name); \
-    static inline const bool zrGetter_##name##_ =                                                           \
-        ::objc::detail::declareMethod<Self, &Self::name##Impl>(zrSel_##name());                             \
-    static inline const bool zrSetter_##name##_ =                                                           \
-        ::objc::detail::declareMethod<Self, &Self::setter##Impl>(zrSel_##setter());                         \
-    static inline const bool zrProperty_##name##_ = ::objc::detail::declareProperty<Self, Storage>(#name, "_" #name);
+#define OBJC_PROPERTY_RECORD_(name, setter)                                                                 \
+    OBJC_DECLARATION_(::objc::detail::PropertyDeclaration{&Self::_##name, &Self::name##Impl, &Self::setter##Impl, \
+                                                          &Self::objcSel_##name, &Self::objcSel_##setter, #name, "_" #name})
+
+// Storage `name` that key-value coding reaches by its ivar name, without accessor methods.
+#define OBJC_IVAR(Storage, name)                                                                            \
+    Storage name{};                                                                                         \
+    OBJC_DECLARATION_(::objc::detail::IvarDeclaration{&Self::name, #name})
+
+// A property whose accessors the class declares itself with OBJC_METHOD (it has no storage of its
+// own): the runtime lists it with the given attribute text ("T{CGSize=dd},N").
+#define OBJC_PROPERTY_ATTRIBUTES(name, attributes)                                                          \
+    OBJC_DECLARATION_(::objc::detail::PropertyAttributesDeclaration{#name, attributes})
+
+// Defines the class's staticClass() and registers the class with every declaration of its body
+// when the library holding it is loaded. Once per class, in its .cpp, in the class's namespace.
+#define OBJC_CLASS_IMPLEMENTATION(Cls)                                                                      \
+    Class Cls::staticClass() {                                                                              \
+        static const Class cls = ::objc::detail::realizeClass(Cls::objcClassName_, Cls::Super::staticClass(), \
+                                                              &::objc::detail::construct<Cls>);             \
+        return cls;                                                                                         \
+    }                                                                                                       \
+    [[maybe_unused]] static const bool OBJC_PP_CAT(objcRegistered_, __LINE__) =                             \
+        ::objc::detail::ClassRegistrar::registerClass<Cls>()
 
 // Installs free function `function(Cls*, args...)` as the method `selector` of Cls: an extension
 // method (category). Use at namespace scope in the extension's .cpp.
-#define ZR_EXTENSION_METHOD(Cls, selector, function)                                                        \
-    static const bool ZR_PP_CAT(zrExtension_, __COUNTER__) =                                                \
+#define OBJC_EXTENSION_METHOD(Cls, selector, function)                                                      \
+    static const bool OBJC_PP_CAT(objcExtension_, __COUNTER__) =                                            \
         ::objc::detail::declareExtensionMethod<Cls, &function>(selector)

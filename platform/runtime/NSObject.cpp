@@ -10,6 +10,7 @@ Class NSObject::staticClass() {
     static const Class cls = objc::detail::realizeClass("NSObject", nullptr, &objc::detail::construct<NSObject>);
     return cls;
 }
+[[maybe_unused]] static const bool objcRegistered = objc::detail::ClassRegistrar::registerClass<NSObject>();
 
 NSObject::NSObject() = default;
 NSObject::~NSObject() = default;

@@ -11,8 +11,13 @@
 
 class PLATFORM_API NSObject {
 public:
-    static Class staticClass();
+    // The root's part of what OBJC_CLASS gives every class (it has no superclass).
     using Self = NSObject;
+    static constexpr const char* objcClassName_ = "NSObject";
+    static constexpr int objcFirstLine_ = __LINE__;
+    static Class staticClass();
+    static void objcDeclaration_(objc::detail::NoDeclaration);
+    friend struct objc::detail::ClassRegistrar;
 
     NSObject();
     NSObject(const NSObject&) = delete;
@@ -21,14 +26,14 @@ public:
 
     // The class the object reports. Normally its run-time class; a class may report another
     // (as objects observed by key-value observing do), which is why this is a method.
-    ZR_METHOD(Class, class_, "class")
+    OBJC_METHOD(Class, class_, "class")
     // A text describing the object; "<ClassName: 0x…>" unless a class says more.
-    ZR_METHOD(std::string, description, "description")
-    ZR_METHOD(bool, isEqual, "isEqual:", NSObject*)
-    ZR_METHOD(std::uint64_t, hash, "hash")
+    OBJC_METHOD(std::string, description, "description")
+    OBJC_METHOD(bool, isEqual, "isEqual:", NSObject*)
+    OBJC_METHOD(std::uint64_t, hash, "hash")
     // A copy for the copy policies; classes that can be copied override it. NSObject's answers an
     // error, as the native root class does for objects that cannot be copied.
-    ZR_METHOD(Ref<NSObject>, copy, "copy")
+    OBJC_METHOD(Ref<NSObject>, copy, "copy")
 
     bool isKindOfClass(Class cls) const;
     bool isMemberOfClass(Class cls) const;
@@ -54,14 +59,13 @@ private:
     mutable std::atomic<bool> hasAssociations_{false};
 
 public:
-    static inline const Class zrClassAtLoad_ = staticClass();
-    [[no_unique_address]] objc::detail::IsaSetter<NSObject> zrIsa_{this};
+    [[no_unique_address]] objc::detail::IsaSetter<NSObject> objcIsa_{this};
 };
 
 // Creates an object of class T; the new object is owned by the returned reference.
 template <class T, class... A>
 Ref<T> make(A&&... args) {
-    static_assert(std::is_same_v<typename T::Self, T>, "the class must open its body with ZR_CLASS");
+    static_assert(std::is_same_v<typename T::Self, T>, "the class must open its body with OBJC_CLASS");
     return Ref<T>(new T(std::forward<A>(args)...), adoptRef);
 }
 

@@ -449,35 +449,27 @@ Class realizeClass(const char* name, Class superclass, NSObject* (*factory)()) {
 
 void setIsa(NSObject* obj, Class cls) { obj->isa_.store(cls, std::memory_order_release); }
 
-bool installDeclaredMethod(Class cls, SEL sel, IMP imp) {
+void installDeclaredMethod(Class cls, SEL sel, IMP imp) {
     std::unique_lock guard(tables().lock);
-    // A class declared in a header is registered once per shared object that includes it when
-    // symbols are not shared; the first registration stands.
-    if (findOwnMethod(cls, sel)) return true;
+    if (findOwnMethod(cls, sel)) {
+        throw std::logic_error(std::string("-[") + cls->name + " " + sel_getName(sel) +
+                               "] is declared twice: every selector has one implementation per class");
+    }
     addMethodLocked(cls, sel, imp, nullptr);
-    return true;
 }
 
-bool installDeclaredIvar(Class cls, const char* name, const char* typeEncoding, IvarAccess access) {
+void installDeclaredIvar(Class cls, const char* name, const char* typeEncoding, IvarAccess access) {
     std::unique_lock guard(tables().lock);
-    for (auto& i : cls->ivars) {
-        if (i->name == name) return true;
-    }
     cls->ivars.push_back(std::make_unique<objc_ivar>(objc_ivar{name, typeEncoding, access}));
-    return true;
 }
 
-bool installDeclaredProperty(Class cls, const char* name, const std::string& attributes) {
+void installDeclaredProperty(Class cls, const char* name, const std::string& attributes) {
     std::unique_lock guard(tables().lock);
-    for (auto& p : cls->properties) {
-        if (p->name == name) return true;
-    }
     auto property = std::make_unique<objc_property>();
     property->name = name;
     property->attributes = parseAttributes(attributes);
     property->text = attributes;
     cls->properties.push_back(std::move(property));
-    return true;
 }
 
 IMP lookupForSend(const NSObject* receiver, Class startClass, SEL sel) {

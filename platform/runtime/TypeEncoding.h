@@ -41,31 +41,31 @@ template <class T, class = void>
 struct Encoding {
     static constexpr const char* value = "?";
 };
-#define ZR_ENCODING(Type, text)                    \
+#define OBJC_ENCODING(Type, text)                    \
     template <>                                    \
     struct objc::Encoding<Type> {                  \
         static constexpr const char* value = text; \
     }
 }  // namespace objc
 
-ZR_ENCODING(void, "v");
-ZR_ENCODING(bool, "B");
-ZR_ENCODING(char, "c");
-ZR_ENCODING(signed char, "c");
-ZR_ENCODING(unsigned char, "C");
-ZR_ENCODING(short, "s");
-ZR_ENCODING(unsigned short, "S");
-ZR_ENCODING(int, "i");
-ZR_ENCODING(unsigned int, "I");
-ZR_ENCODING(long, "q");
-ZR_ENCODING(unsigned long, "Q");
-ZR_ENCODING(long long, "q");
-ZR_ENCODING(unsigned long long, "Q");
-ZR_ENCODING(float, "f");
-ZR_ENCODING(double, "d");
-ZR_ENCODING(SEL, ":");
-ZR_ENCODING(Class, "#");
-ZR_ENCODING(const char*, "*");
+OBJC_ENCODING(void, "v");
+OBJC_ENCODING(bool, "B");
+OBJC_ENCODING(char, "c");
+OBJC_ENCODING(signed char, "c");
+OBJC_ENCODING(unsigned char, "C");
+OBJC_ENCODING(short, "s");
+OBJC_ENCODING(unsigned short, "S");
+OBJC_ENCODING(int, "i");
+OBJC_ENCODING(unsigned int, "I");
+OBJC_ENCODING(long, "q");
+OBJC_ENCODING(unsigned long, "Q");
+OBJC_ENCODING(long long, "q");
+OBJC_ENCODING(unsigned long long, "Q");
+OBJC_ENCODING(float, "f");
+OBJC_ENCODING(double, "d");
+OBJC_ENCODING(SEL, ":");
+OBJC_ENCODING(Class, "#");
+OBJC_ENCODING(const char*, "*");
 
 namespace objc {
 

@@ -8,6 +8,8 @@
 #include "platform/system/ApplicationBundle.h"
 #include "platform/system/ProcessTable.h"
 
+OBJC_CLASS_IMPLEMENTATION(NSRunningApplication);
+
 Ref<NSRunningApplication> NSRunningApplication::runningApplicationWithProcessIdentifier(pid_t pid) {
     const std::optional<ProcessTable::Status> status = ProcessTable::status(pid);
     const std::optional<NSString> program = ProcessTable::executablePath(pid);

@@ -12,7 +12,7 @@
 #include "platform/foundation/NSURL.h"
 
 class PLATFORM_API NSRunningApplication : public NSObject {
-    ZR_CLASS(NSRunningApplication, NSObject)
+    OBJC_CLASS(NSRunningApplication, NSObject)
 public:
     NSRunningApplication() = default;
 

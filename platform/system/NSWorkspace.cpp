@@ -9,6 +9,8 @@
 #include "platform/system/SystemErrors.h"
 #include "platform/system/ZRBundleLauncher.h"
 
+OBJC_CLASS_IMPLEMENTATION(NSWorkspace);
+
 namespace {
 
 constexpr char kDefaultOpenCommand[] = "xdg-open";

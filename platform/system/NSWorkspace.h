@@ -13,7 +13,7 @@
 #include "platform/system/NSWorkspaceOpenConfiguration.h"
 
 class PLATFORM_API NSWorkspace : public NSObject {
-    ZR_CLASS(NSWorkspace, NSObject)
+    OBJC_CLASS(NSWorkspace, NSObject)
 public:
     // The application and the error are borrowed for the call: a handler that keeps one holds a Ref.
     using OpenApplicationCompletion = std::function<void(NSRunningApplication* application, NSError* error)>;

@@ -8,7 +8,7 @@
 #include "platform/foundation/NSString.h"
 
 class PLATFORM_API NSWorkspaceOpenConfiguration : public NSObject {
-    ZR_CLASS(NSWorkspaceOpenConfiguration, NSObject)
+    OBJC_CLASS(NSWorkspaceOpenConfiguration, NSObject)
 public:
     NSWorkspaceOpenConfiguration() = default;
     // A new configuration with the default values.

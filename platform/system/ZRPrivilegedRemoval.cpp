@@ -12,6 +12,8 @@
 #include "platform/system/ProgramSearch.h"
 #include "platform/system/SystemErrors.h"
 
+OBJC_CLASS_IMPLEMENTATION(ZRPrivilegedRemoval);
+
 extern char** environ;
 
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/foundation/NSError.h"
 
 class PLATFORM_API ZRPrivilegedRemoval : public NSObject {
-    ZR_CLASS(ZRPrivilegedRemoval, NSObject)
+    OBJC_CLASS(ZRPrivilegedRemoval, NSObject)
 public:
     // The user-defaults key naming the command that grants administrator rights.
     static const NSString& commandKey();

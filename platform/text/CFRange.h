@@ -17,6 +17,6 @@ struct CFRange {
     friend bool operator==(const CFRange&, const CFRange&) = default;
 };
 
-ZR_ENCODING(CFRange, "{CFRange=qq}");
+OBJC_ENCODING(CFRange, "{CFRange=qq}");
 
 inline constexpr CFRange CFRangeMake(CFIndex location, CFIndex length) { return {location, length}; }

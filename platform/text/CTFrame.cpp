@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+OBJC_CLASS_IMPLEMENTATION(CTFrame);
+
 CTFrame::CTFrame(std::shared_ptr<const TextLayout> layout, CFRange stringRange, CGRect rect,
                  std::vector<CTLineRef> lines)
     : layout_(std::move(layout)), stringRange_(stringRange), rect_(rect), lines_(std::move(lines)) {}

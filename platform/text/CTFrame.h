@@ -9,7 +9,7 @@
 #include "platform/text/CTLine.h"
 
 class PLATFORM_API CTFrame : public NSObject {
-    ZR_CLASS(CTFrame, NSObject)
+    OBJC_CLASS(CTFrame, NSObject)
 public:
     // `lines` are lines of `layout`; stringRange is the caller's range the layout was made from.
     CTFrame(std::shared_ptr<const TextLayout> layout, CFRange stringRange, CGRect rect, std::vector<CTLineRef> lines);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+OBJC_CLASS_IMPLEMENTATION(CTFramesetter);
+
 namespace {
 
 // The rectangle a path is: four corners joined by horizontal and vertical sides (the first

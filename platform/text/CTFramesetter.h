@@ -9,7 +9,7 @@
 #include "platform/text/CTFrame.h"
 
 class PLATFORM_API CTFramesetter : public NSObject {
-    ZR_CLASS(CTFramesetter, NSObject)
+    OBJC_CLASS(CTFramesetter, NSObject)
 public:
     explicit CTFramesetter(Ref<NSAttributedString> string) : string_(std::move(string)) {}
     NSAttributedString* string() const { return string_; }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+OBJC_CLASS_IMPLEMENTATION(CTLine);
+
 CTLine::CTLine(std::shared_ptr<const TextLayout> layout, std::size_t index, NSUInteger textOffset)
     : layout_(std::move(layout)), index_(index), textOffset_(textOffset) {}
 

@@ -11,7 +11,7 @@
 #include "platform/text/TextLayout.h"
 
 class PLATFORM_API CTLine : public NSObject {
-    ZR_CLASS(CTLine, NSObject)
+    OBJC_CLASS(CTLine, NSObject)
 public:
     // Line `index` of layout, whose text starts at `textOffset` of the caller's text.
     CTLine(std::shared_ptr<const TextLayout> layout, std::size_t index, NSUInteger textOffset);

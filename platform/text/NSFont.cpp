@@ -5,6 +5,8 @@
 
 #include "platform/text/detail/FontLibrary.h"
 
+OBJC_CLASS_IMPLEMENTATION(NSFont);
+
 namespace {
 
 CGFloat sizeOr(CGFloat size, CGFloat fallback) { return size > 0 ? size : fallback; }

@@ -18,7 +18,7 @@ struct FontFace;
 }
 
 class PLATFORM_API NSFont : public NSObject {
-    ZR_CLASS(NSFont, NSObject)
+    OBJC_CLASS(NSFont, NSObject)
 public:
     // The size a font is made at when it is asked for with a size of 0 or less.
     static constexpr CGFloat defaultFontSize = 12;
@@ -54,11 +54,11 @@ public:
     // For the text layer.
     const text::FontFace& face() const { return *face_; }
 
-    ZR_OVERRIDE(bool, isEqual, NSObject*)
-    ZR_OVERRIDE(std::uint64_t, hash)
+    OBJC_OVERRIDE(bool, isEqual, NSObject*)
+    OBJC_OVERRIDE(std::uint64_t, hash)
     // "Poppins-Medium 14.00 pt."
-    ZR_OVERRIDE(std::string, description)
-    ZR_OVERRIDE(Ref<NSObject>, copy)
+    OBJC_OVERRIDE(std::string, description)
+    OBJC_OVERRIDE(Ref<NSObject>, copy)
 
 private:
     std::shared_ptr<const text::FontFace> face_;

@@ -5,7 +5,7 @@
 #include "platform/text/NSParagraphStyle.h"
 
 class PLATFORM_API NSMutableParagraphStyle : public NSParagraphStyle {
-    ZR_CLASS(NSMutableParagraphStyle, NSParagraphStyle)
+    OBJC_CLASS(NSMutableParagraphStyle, NSParagraphStyle)
 public:
     NSMutableParagraphStyle() = default;
     NSMutableParagraphStyle(NSTextAlignment alignment, NSLineBreakMode lineBreakMode, CGFloat lineSpacing)
@@ -15,5 +15,5 @@ public:
     void setLineBreakMode(NSLineBreakMode mode) { lineBreakMode_ = mode; }
     void setLineSpacing(CGFloat spacing) { lineSpacing_ = spacing; }
 
-    ZR_OVERRIDE(Ref<NSObject>, copy)
+    OBJC_OVERRIDE(Ref<NSObject>, copy)
 };

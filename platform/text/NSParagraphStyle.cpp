@@ -4,6 +4,8 @@
 
 #include "platform/text/NSMutableParagraphStyle.h"
 
+OBJC_CLASS_IMPLEMENTATION(NSParagraphStyle);
+
 Ref<NSParagraphStyle> NSParagraphStyle::defaultParagraphStyle() {
     // Never released, so that it outlives every caller, static destructors included.
     static NSParagraphStyle* const style = make<NSParagraphStyle>().leak();

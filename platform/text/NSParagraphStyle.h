@@ -29,13 +29,13 @@ enum NSLineBreakMode : NSUInteger {
     NSLineBreakByTruncatingMiddle = 5,
 };
 
-ZR_ENCODING(NSTextAlignment, "q");
-ZR_ENCODING(NSLineBreakMode, "Q");
+OBJC_ENCODING(NSTextAlignment, "q");
+OBJC_ENCODING(NSLineBreakMode, "Q");
 
 class NSMutableParagraphStyle;
 
 class PLATFORM_API NSParagraphStyle : public NSObject {
-    ZR_CLASS(NSParagraphStyle, NSObject)
+    OBJC_CLASS(NSParagraphStyle, NSObject)
 public:
     // Natural alignment, word wrapping, no line spacing.
     NSParagraphStyle() = default;
@@ -52,11 +52,11 @@ public:
 
     Ref<NSMutableParagraphStyle> mutableCopy() const;
 
-    ZR_OVERRIDE(bool, isEqual, NSObject*)
-    ZR_OVERRIDE(std::uint64_t, hash)
-    ZR_OVERRIDE(std::string, description)
+    OBJC_OVERRIDE(bool, isEqual, NSObject*)
+    OBJC_OVERRIDE(std::uint64_t, hash)
+    OBJC_OVERRIDE(std::string, description)
     // An immutable style is its own copy.
-    ZR_OVERRIDE(Ref<NSObject>, copy)
+    OBJC_OVERRIDE(Ref<NSObject>, copy)
 
 protected:
     NSTextAlignment alignment_ = NSTextAlignmentNatural;

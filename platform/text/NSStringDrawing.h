@@ -16,7 +16,7 @@ enum NSStringDrawingOptions : NSInteger {
     NSStringDrawingUsesLineFragmentOrigin = 1 << 0,
 };
 
-ZR_ENCODING(NSStringDrawingOptions, "q");
+OBJC_ENCODING(NSStringDrawingOptions, "q");
 
 namespace NSStringDrawing {
 

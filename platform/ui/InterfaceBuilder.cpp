@@ -13,10 +13,11 @@ namespace {
 
 // The objects of a scope that belong to another object, held as one associated object of it.
 class InterfaceObjects : public NSObject {
-    ZR_CLASS(InterfaceObjects, NSObject)
+    OBJC_CLASS(InterfaceObjects, NSObject)
 public:
     std::vector<Ref<NSObject>> objects;
 };
+OBJC_CLASS_IMPLEMENTATION(InterfaceObjects);
 
 const char kInterfaceObjectsKey = 0;
 

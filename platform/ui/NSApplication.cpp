@@ -9,6 +9,8 @@
 #include "platform/dispatch/NSRunLoop.h"
 #include "platform/ui/NSScreen.h"
 
+OBJC_CLASS_IMPLEMENTATION(NSApplication);
+
 const NSString NSDefaultRunLoopMode("kCFRunLoopDefaultMode");
 const NSString NSEventTrackingRunLoopMode("NSEventTrackingRunLoopMode");
 

@@ -34,7 +34,7 @@ PLATFORM_API extern const NSString NSDefaultRunLoopMode;
 PLATFORM_API extern const NSString NSEventTrackingRunLoopMode;
 
 class PLATFORM_API NSApplication : public NSResponder, private BackendEventSink {
-    ZR_CLASS(NSApplication, NSResponder)
+    OBJC_CLASS(NSApplication, NSResponder)
 public:
     // The one application, made on first use with the backend BackendRegistry::createDefault picks.
     static NSApplication* sharedApplication();
@@ -51,18 +51,18 @@ public:
     // ---- the delegate ----
     // Weak, as natively: whoever made the delegate keeps it alive. The program's entry point keeps
     // the delegate it creates with adoptDelegate, which also sets it.
-    ZR_PROPERTY(Weak<NSObject>, delegate, setDelegate)
+    OBJC_PROPERTY(Weak<NSObject>, delegate, setDelegate)
     void adoptDelegate(Ref<NSObject> delegate);
 
     // ---- running ----
     // finishLaunching, then the main run loop until terminate: or stop:.
-    ZR_METHOD(void, run, "run")
+    OBJC_METHOD(void, run, "run")
     // Tells the delegate applicationDidFinishLaunching: when it answers it.
-    ZR_METHOD(void, finishLaunching, "finishLaunching")
+    OBJC_METHOD(void, finishLaunching, "finishLaunching")
     // Tells the delegate applicationWillTerminate: when it answers it and ends run.
-    ZR_METHOD(void, terminate, "terminate:", NSObject*)
+    OBJC_METHOD(void, terminate, "terminate:", NSObject*)
     // Ends run without terminating.
-    ZR_METHOD(void, stop, "stop:", NSObject*)
+    OBJC_METHOD(void, stop, "stop:", NSObject*)
     bool isRunning() const { return running_; }
     bool isTerminated() const { return terminated_; }
     // Makes the application usable again after terminate: (tests run it more than once).
@@ -84,11 +84,11 @@ public:
     // the key window's responder chain (from its first responder to the window), the key
     // window's delegate, the main window's chain and delegate when it is another window, the
     // application and its delegate. Answers whether some object got it.
-    ZR_METHOD(bool, sendAction, "sendAction:to:from:", SEL, NSObject*, NSObject*)
+    OBJC_METHOD(bool, sendAction, "sendAction:to:from:", SEL, NSObject*, NSObject*)
     // Who sendAction:to:from: would send to; nil when nobody answers.
     NSObject* targetForAction(SEL action, NSObject* target, NSObject* sender);
     // Routes an event: Ctrl+Q terminates, key events go to the key window, others to their window.
-    ZR_METHOD(void, sendEvent, "sendEvent:", NSEvent*)
+    OBJC_METHOD(void, sendEvent, "sendEvent:", NSEvent*)
     // The first queued event whose type is in `mask`, waiting for one (serving the main run loop)
     // until the dispatch clock reads `until`; nil on time-out or termination. With `dequeue` NO
     // the event stays queued.

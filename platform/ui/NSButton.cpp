@@ -1,5 +1,7 @@
 #include "platform/ui/NSButton.h"
 
+OBJC_CLASS_IMPLEMENTATION(NSButton);
+
 NSButton::NSButton() : NSButton(NSRect{}) {}
 
 NSButton::NSButton(NSRect frame) : NSControl(frame, make<NSButtonCell>()) {}

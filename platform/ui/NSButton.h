@@ -16,41 +16,41 @@
 #include "platform/ui/NSControl.h"
 
 class PLATFORM_API NSButton : public NSControl {
-    ZR_CLASS(NSButton, NSControl)
+    OBJC_CLASS(NSButton, NSControl)
 public:
     NSButton();
     explicit NSButton(NSRect frame);
 
     // ---- contents, kept by the cell ----
-    ZR_METHOD(NSString, title, "title")
-    ZR_METHOD(void, setTitle, "setTitle:", NSString)
-    ZR_METHOD(Ref<NSAttributedString>, attributedTitle, "attributedTitle")
-    ZR_METHOD(void, setAttributedTitle, "setAttributedTitle:", NSAttributedString*)
-    ZR_METHOD(NSString, alternateTitle, "alternateTitle")
-    ZR_METHOD(void, setAlternateTitle, "setAlternateTitle:", NSString)
-    ZR_METHOD(Ref<NSAttributedString>, attributedAlternateTitle, "attributedAlternateTitle")
-    ZR_METHOD(void, setAttributedAlternateTitle, "setAttributedAlternateTitle:", NSAttributedString*)
-    ZR_METHOD(Ref<NSImage>, image, "image")
-    ZR_METHOD(void, setImage, "setImage:", NSImage*)
-    ZR_METHOD(Ref<NSImage>, alternateImage, "alternateImage")
-    ZR_METHOD(void, setAlternateImage, "setAlternateImage:", NSImage*)
-    ZR_METHOD(NSCellImagePosition, imagePosition, "imagePosition")
-    ZR_METHOD(void, setImagePosition, "setImagePosition:", NSCellImagePosition)
-    ZR_METHOD(bool, isBordered, "isBordered")
-    ZR_METHOD(void, setBordered, "setBordered:", bool)
-    ZR_METHOD(NSControlStateValue, state, "state")
-    ZR_METHOD(void, setState, "setState:", NSControlStateValue)
-    ZR_METHOD(NSButtonType, buttonType, "buttonType")
-    ZR_METHOD(void, setButtonType, "setButtonType:", NSButtonType)
+    OBJC_METHOD(NSString, title, "title")
+    OBJC_METHOD(void, setTitle, "setTitle:", NSString)
+    OBJC_METHOD(Ref<NSAttributedString>, attributedTitle, "attributedTitle")
+    OBJC_METHOD(void, setAttributedTitle, "setAttributedTitle:", NSAttributedString*)
+    OBJC_METHOD(NSString, alternateTitle, "alternateTitle")
+    OBJC_METHOD(void, setAlternateTitle, "setAlternateTitle:", NSString)
+    OBJC_METHOD(Ref<NSAttributedString>, attributedAlternateTitle, "attributedAlternateTitle")
+    OBJC_METHOD(void, setAttributedAlternateTitle, "setAttributedAlternateTitle:", NSAttributedString*)
+    OBJC_METHOD(Ref<NSImage>, image, "image")
+    OBJC_METHOD(void, setImage, "setImage:", NSImage*)
+    OBJC_METHOD(Ref<NSImage>, alternateImage, "alternateImage")
+    OBJC_METHOD(void, setAlternateImage, "setAlternateImage:", NSImage*)
+    OBJC_METHOD(NSCellImagePosition, imagePosition, "imagePosition")
+    OBJC_METHOD(void, setImagePosition, "setImagePosition:", NSCellImagePosition)
+    OBJC_METHOD(bool, isBordered, "isBordered")
+    OBJC_METHOD(void, setBordered, "setBordered:", bool)
+    OBJC_METHOD(NSControlStateValue, state, "state")
+    OBJC_METHOD(void, setState, "setState:", NSControlStateValue)
+    OBJC_METHOD(NSButtonType, buttonType, "buttonType")
+    OBJC_METHOD(void, setButtonType, "setButtonType:", NSButtonType)
 
     // Whether the image and the title form one block (YES) or the image keeps to its edge (NO, the
     // default); the cell reads it through its controlView.
-    ZR_PROPERTY_CUSTOM_SETTER(bool, imageHugsTitle, setImageHugsTitle)
+    OBJC_PROPERTY_CUSTOM_SETTER(bool, imageHugsTitle, setImageHugsTitle)
 
     // ---- clicking ----
-    ZR_OVERRIDE(void, mouseDown, NSEvent*)
+    OBJC_OVERRIDE(void, mouseDown, NSEvent*)
     // A click without the mouse: the next state and the action, when enabled.
-    ZR_METHOD(void, performClick, "performClick:", NSObject*)
+    OBJC_METHOD(void, performClick, "performClick:", NSObject*)
 
 private:
     // The cell when it is a button cell.

@@ -6,6 +6,8 @@
 #include "platform/graphics/NSColor.h"
 #include "platform/ui/NSApplication.h"
 
+OBJC_CLASS_IMPLEMENTATION(NSButtonCell);
+
 namespace {
 
 constexpr CGFloat kImageTitleGap = 2;

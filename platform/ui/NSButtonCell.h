@@ -56,7 +56,7 @@ enum NSButtonType : NSUInteger {
 };
 
 class PLATFORM_API NSButtonCell : public NSCell {
-    ZR_CLASS(NSButtonCell, NSCell)
+    OBJC_CLASS(NSButtonCell, NSCell)
 public:
     // init: a bordered momentary push-in cell titled "Button", centred, without image.
     NSButtonCell();
@@ -66,52 +66,52 @@ public:
 
     // ---- contents ----
     // The title with the cell's font and paragraph style, or the attributed title that was set.
-    ZR_METHOD(Ref<NSAttributedString>, attributedTitle, "attributedTitle")
-    ZR_METHOD(void, setAttributedTitle, "setAttributedTitle:", NSAttributedString*)
-    ZR_METHOD(NSString, alternateTitle, "alternateTitle")
-    ZR_METHOD(void, setAlternateTitle, "setAlternateTitle:", NSString)
-    ZR_METHOD(Ref<NSAttributedString>, attributedAlternateTitle, "attributedAlternateTitle")
-    ZR_METHOD(void, setAttributedAlternateTitle, "setAttributedAlternateTitle:", NSAttributedString*)
-    ZR_METHOD(Ref<NSImage>, alternateImage, "alternateImage")
-    ZR_METHOD(void, setAlternateImage, "setAlternateImage:", NSImage*)
-    ZR_METHOD(NSCellImagePosition, imagePosition, "imagePosition")
-    ZR_METHOD(void, setImagePosition, "setImagePosition:", NSCellImagePosition)
+    OBJC_METHOD(Ref<NSAttributedString>, attributedTitle, "attributedTitle")
+    OBJC_METHOD(void, setAttributedTitle, "setAttributedTitle:", NSAttributedString*)
+    OBJC_METHOD(NSString, alternateTitle, "alternateTitle")
+    OBJC_METHOD(void, setAlternateTitle, "setAlternateTitle:", NSString)
+    OBJC_METHOD(Ref<NSAttributedString>, attributedAlternateTitle, "attributedAlternateTitle")
+    OBJC_METHOD(void, setAttributedAlternateTitle, "setAttributedAlternateTitle:", NSAttributedString*)
+    OBJC_METHOD(Ref<NSImage>, alternateImage, "alternateImage")
+    OBJC_METHOD(void, setAlternateImage, "setAlternateImage:", NSImage*)
+    OBJC_METHOD(NSCellImagePosition, imagePosition, "imagePosition")
+    OBJC_METHOD(void, setImagePosition, "setImagePosition:", NSCellImagePosition)
     // Font and alignment apply to the alternate title too.
-    ZR_OVERRIDE(void, setFont, NSFont*)
-    ZR_OVERRIDE(void, setAlignment, NSTextAlignment)
+    OBJC_OVERRIDE(void, setFont, NSFont*)
+    OBJC_OVERRIDE(void, setAlignment, NSTextAlignment)
 
     // ---- behaviour ----
-    ZR_METHOD(NSCellStyleMask, highlightsBy, "highlightsBy")
-    ZR_METHOD(void, setHighlightsBy, "setHighlightsBy:", NSCellStyleMask)
-    ZR_METHOD(NSCellStyleMask, showsStateBy, "showsStateBy")
-    ZR_METHOD(void, setShowsStateBy, "setShowsStateBy:", NSCellStyleMask)
+    OBJC_METHOD(NSCellStyleMask, highlightsBy, "highlightsBy")
+    OBJC_METHOD(void, setHighlightsBy, "setHighlightsBy:", NSCellStyleMask)
+    OBJC_METHOD(NSCellStyleMask, showsStateBy, "showsStateBy")
+    OBJC_METHOD(void, setShowsStateBy, "setShowsStateBy:", NSCellStyleMask)
     // Whether the image is drawn faded while the control is disabled (YES by default).
-    ZR_METHOD(bool, imageDimsWhenDisabled, "imageDimsWhenDisabled")
-    ZR_METHOD(void, setImageDimsWhenDisabled, "setImageDimsWhenDisabled:", bool)
+    OBJC_METHOD(bool, imageDimsWhenDisabled, "imageDimsWhenDisabled")
+    OBJC_METHOD(void, setImageDimsWhenDisabled, "setImageDimsWhenDisabled:", bool)
     // Sets highlightsBy and showsStateBy as the type has them, and whether a click changes the
     // state.
-    ZR_METHOD(NSButtonType, buttonType, "buttonType")
-    ZR_METHOD(void, setButtonType, "setButtonType:", NSButtonType)
+    OBJC_METHOD(NSButtonType, buttonType, "buttonType")
+    OBJC_METHOD(void, setButtonType, "setButtonType:", NSButtonType)
     // The state a click leaves: on/off flipped for the toggling types (on for a radio button),
     // unchanged for momentary ones.
     NSControlStateValue nextState();
 
     // ---- geometry (see above) ----
-    ZR_OVERRIDE(NSSize, cellSizeForBounds, NSRect)
-    ZR_OVERRIDE(NSRect, titleRectForBounds, NSRect)
-    ZR_OVERRIDE(NSRect, imageRectForBounds, NSRect)
+    OBJC_OVERRIDE(NSSize, cellSizeForBounds, NSRect)
+    OBJC_OVERRIDE(NSRect, titleRectForBounds, NSRect)
+    OBJC_OVERRIDE(NSRect, imageRectForBounds, NSRect)
 
     // ---- drawing ----
     // The bezel (or the pressed shade of a borderless cell), then the interior.
-    ZR_OVERRIDE(void, drawWithFrame, NSRect, NSView*)
+    OBJC_OVERRIDE(void, drawWithFrame, NSRect, NSView*)
     // The shown image in imageRectForBounds: and the shown title in titleRectForBounds:; the
     // alternate ones while pressed with the contents mask or on with it in showsStateBy.
-    ZR_OVERRIDE(void, drawInteriorWithFrame, NSRect, NSView*)
+    OBJC_OVERRIDE(void, drawInteriorWithFrame, NSRect, NSView*)
     // Draws the title aligned within and centred in `frame`, dimmed when
     // _shouldDrawTextWithDisabledAppearance says so; answers the rectangle drawn in.
-    ZR_METHOD(NSRect, drawTitle, "drawTitle:withFrame:inView:", NSAttributedString*, NSRect, NSView*)
-    ZR_METHOD(void, drawImage, "drawImage:withFrame:inView:", NSImage*, NSRect, NSView*)
-    ZR_METHOD(void, drawBezelWithFrame, "drawBezelWithFrame:inView:", NSRect, NSView*)
+    OBJC_METHOD(NSRect, drawTitle, "drawTitle:withFrame:inView:", NSAttributedString*, NSRect, NSView*)
+    OBJC_METHOD(void, drawImage, "drawImage:withFrame:inView:", NSImage*, NSRect, NSView*)
+    OBJC_METHOD(void, drawBezelWithFrame, "drawBezelWithFrame:inView:", NSRect, NSView*)
 
 private:
     bool showsAlternate();

@@ -5,6 +5,8 @@
 #include "platform/graphics/NSColor.h"
 #include "platform/ui/NSControl.h"
 
+OBJC_CLASS_IMPLEMENTATION(NSCell);
+
 namespace {
 
 constexpr CGFloat kBorderWidth = 1;

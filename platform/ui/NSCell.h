@@ -28,7 +28,7 @@ enum NSFocusRingType : NSUInteger {
 };
 
 class PLATFORM_API NSCell : public NSObject {
-    ZR_CLASS(NSCell, NSObject)
+    OBJC_CLASS(NSCell, NSObject)
 public:
     // init: a text cell with the empty string.
     NSCell();
@@ -37,58 +37,58 @@ public:
     explicit NSCell(NSImage* image);
 
     // The control that shows the cell; set by the control's setCell:.
-    ZR_PROPERTY(Weak<NSView>, controlView, setControlView)
+    OBJC_PROPERTY(Weak<NSView>, controlView, setControlView)
 
     // ---- value ----
-    ZR_METHOD(NSString, stringValue, "stringValue")
+    OBJC_METHOD(NSString, stringValue, "stringValue")
     // Replaces an attributed value with the plain string.
-    ZR_METHOD(void, setStringValue, "setStringValue:", NSString)
+    OBJC_METHOD(void, setStringValue, "setStringValue:", NSString)
     // The attributed value when one was set, else the string with the cell's font, alignment and
     // line-break mode.
-    ZR_METHOD(Ref<NSAttributedString>, attributedStringValue, "attributedStringValue")
-    ZR_METHOD(void, setAttributedStringValue, "setAttributedStringValue:", NSAttributedString*)
+    OBJC_METHOD(Ref<NSAttributedString>, attributedStringValue, "attributedStringValue")
+    OBJC_METHOD(void, setAttributedStringValue, "setAttributedStringValue:", NSAttributedString*)
     // Sets `changes` over the whole of an attributed value (a control's text colour, say);
     // nothing for a plain value.
     void applyToAttributedStringValue(const NSAttributeDictionary& changes);
     // The string value, under the name buttons use.
-    ZR_METHOD(NSString, title, "title")
-    ZR_METHOD(void, setTitle, "setTitle:", NSString)
-    ZR_METHOD(Ref<NSImage>, image, "image")
-    ZR_METHOD(void, setImage, "setImage:", NSImage*)
+    OBJC_METHOD(NSString, title, "title")
+    OBJC_METHOD(void, setTitle, "setTitle:", NSString)
+    OBJC_METHOD(Ref<NSImage>, image, "image")
+    OBJC_METHOD(void, setImage, "setImage:", NSImage*)
     // Font, alignment and line-break mode also apply over the whole of an attributed value.
-    ZR_METHOD(Ref<NSFont>, font, "font")
-    ZR_METHOD(void, setFont, "setFont:", NSFont*)
-    ZR_METHOD(NSTextAlignment, alignment, "alignment")
-    ZR_METHOD(void, setAlignment, "setAlignment:", NSTextAlignment)
-    ZR_METHOD(NSLineBreakMode, lineBreakMode, "lineBreakMode")
-    ZR_METHOD(void, setLineBreakMode, "setLineBreakMode:", NSLineBreakMode)
+    OBJC_METHOD(Ref<NSFont>, font, "font")
+    OBJC_METHOD(void, setFont, "setFont:", NSFont*)
+    OBJC_METHOD(NSTextAlignment, alignment, "alignment")
+    OBJC_METHOD(void, setAlignment, "setAlignment:", NSTextAlignment)
+    OBJC_METHOD(NSLineBreakMode, lineBreakMode, "lineBreakMode")
+    OBJC_METHOD(void, setLineBreakMode, "setLineBreakMode:", NSLineBreakMode)
 
     // ---- state ----
-    ZR_METHOD(NSControlStateValue, state, "state")
-    ZR_METHOD(void, setState, "setState:", NSControlStateValue)
-    ZR_METHOD(bool, isEnabled, "isEnabled")
-    ZR_METHOD(void, setEnabled, "setEnabled:", bool)
-    ZR_METHOD(bool, isBordered, "isBordered")
-    ZR_METHOD(void, setBordered, "setBordered:", bool)
+    OBJC_METHOD(NSControlStateValue, state, "state")
+    OBJC_METHOD(void, setState, "setState:", NSControlStateValue)
+    OBJC_METHOD(bool, isEnabled, "isEnabled")
+    OBJC_METHOD(void, setEnabled, "setEnabled:", bool)
+    OBJC_METHOD(bool, isBordered, "isBordered")
+    OBJC_METHOD(void, setBordered, "setBordered:", bool)
     // Pressed: a button's cell is highlighted while the mouse is held down inside it.
-    ZR_METHOD(bool, isHighlighted, "isHighlighted")
-    ZR_METHOD(void, setHighlighted, "setHighlighted:", bool)
-    ZR_METHOD(NSFocusRingType, focusRingType, "focusRingType")
-    ZR_METHOD(void, setFocusRingType, "setFocusRingType:", NSFocusRingType)
+    OBJC_METHOD(bool, isHighlighted, "isHighlighted")
+    OBJC_METHOD(void, setHighlighted, "setHighlighted:", bool)
+    OBJC_METHOD(NSFocusRingType, focusRingType, "focusRingType")
+    OBJC_METHOD(void, setFocusRingType, "setFocusRingType:", NSFocusRingType)
 
     // ---- geometry ----
     // The natural size: cellSizeForBounds: of an unlimited rectangle.
-    ZR_METHOD(NSSize, cellSize, "cellSize")
-    ZR_METHOD(NSSize, cellSizeForBounds, "cellSizeForBounds:", NSRect)
-    ZR_METHOD(NSRect, titleRectForBounds, "titleRectForBounds:", NSRect)
-    ZR_METHOD(NSRect, imageRectForBounds, "imageRectForBounds:", NSRect)
+    OBJC_METHOD(NSSize, cellSize, "cellSize")
+    OBJC_METHOD(NSSize, cellSizeForBounds, "cellSizeForBounds:", NSRect)
+    OBJC_METHOD(NSRect, titleRectForBounds, "titleRectForBounds:", NSRect)
+    OBJC_METHOD(NSRect, imageRectForBounds, "imageRectForBounds:", NSRect)
 
     // ---- drawing, into the current graphics context ----
     // The border when bordered, then the interior.
-    ZR_METHOD(void, drawWithFrame, "drawWithFrame:inView:", NSRect, NSView*)
-    ZR_METHOD(void, drawInteriorWithFrame, "drawInteriorWithFrame:inView:", NSRect, NSView*)
+    OBJC_METHOD(void, drawWithFrame, "drawWithFrame:inView:", NSRect, NSView*)
+    OBJC_METHOD(void, drawInteriorWithFrame, "drawInteriorWithFrame:inView:", NSRect, NSView*)
     // Whether text is drawn dimmed; YES while the control (or, without one, the cell) is disabled.
-    ZR_METHOD(bool, _shouldDrawTextWithDisabledAppearance, "_shouldDrawTextWithDisabledAppearance")
+    OBJC_METHOD(bool, _shouldDrawTextWithDisabledAppearance, "_shouldDrawTextWithDisabledAppearance")
 
 protected:
     // Asks the control view to draw again, and to be measured again, after a change of what the

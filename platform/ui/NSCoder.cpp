@@ -1,5 +1,7 @@
 #include "platform/ui/NSCoder.h"
 
+OBJC_CLASS_IMPLEMENTATION(NSCoder);
+
 NSCoder::NSCoder(NSString location, std::map<NSString, NSKeyValue> values, std::map<NSString, NSEdgeInsets> insets)
     : location_(std::move(location)), values_(std::move(values)), insets_(std::move(insets)) {}
 

@@ -13,7 +13,7 @@
 #include "platform/foundation/NSKeyValueCoding.h"
 
 class PLATFORM_API NSCoder : public NSObject {
-    ZR_CLASS(NSCoder, NSObject)
+    OBJC_CLASS(NSCoder, NSObject)
 public:
     NSCoder() = default;
     // `location` says where the element is ("Main.storyboard:12").

@@ -2,6 +2,8 @@
 
 #include "platform/ui/NSApplication.h"
 
+OBJC_CLASS_IMPLEMENTATION(NSControl);
+
 NSControl::NSControl() : NSControl(NSRect{}) {}
 
 NSControl::NSControl(NSRect frame) : NSControl(frame, make<NSCell>()) {}

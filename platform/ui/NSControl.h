@@ -16,61 +16,61 @@
 #include "platform/ui/NSCell.h"
 
 class PLATFORM_API NSControl : public NSView {
-    ZR_CLASS(NSControl, NSView)
+    OBJC_CLASS(NSControl, NSView)
 public:
     // initWithFrame: with a plain text cell.
     NSControl();
     explicit NSControl(NSRect frame);
 
     // ---- the cell ----
-    ZR_METHOD(Ref<NSCell>, cell, "cell")
+    OBJC_METHOD(Ref<NSCell>, cell, "cell")
     // Makes `cell` show this control (its controlView) and redraws; the old cell lets go of it.
-    ZR_METHOD(void, setCell, "setCell:", NSCell*)
+    OBJC_METHOD(void, setCell, "setCell:", NSCell*)
 
     // ---- target and action ----
-    ZR_PROPERTY(Weak<NSObject>, target, setTarget)
-    ZR_PROPERTY(SEL, action, setAction)
+    OBJC_PROPERTY(Weak<NSObject>, target, setTarget)
+    OBJC_PROPERTY(SEL, action, setAction)
     // Sends `action` to `target` (along the responder chain for a nil target) through the
     // application's sendAction:to:from:, with this control as the sender; NO when no action was
     // given or nobody took it.
-    ZR_METHOD(bool, sendAction, "sendAction:to:", SEL, NSObject*)
+    OBJC_METHOD(bool, sendAction, "sendAction:to:", SEL, NSObject*)
 
     // ---- value, kept by the cell ----
-    ZR_METHOD(NSString, stringValue, "stringValue")
-    ZR_METHOD(void, setStringValue, "setStringValue:", NSString)
-    ZR_METHOD(Ref<NSAttributedString>, attributedStringValue, "attributedStringValue")
-    ZR_METHOD(void, setAttributedStringValue, "setAttributedStringValue:", NSAttributedString*)
+    OBJC_METHOD(NSString, stringValue, "stringValue")
+    OBJC_METHOD(void, setStringValue, "setStringValue:", NSString)
+    OBJC_METHOD(Ref<NSAttributedString>, attributedStringValue, "attributedStringValue")
+    OBJC_METHOD(void, setAttributedStringValue, "setAttributedStringValue:", NSAttributedString*)
     // The string value read as a number (0 when it holds none) / set as its decimal text.
-    ZR_METHOD(NSInteger, integerValue, "integerValue")
-    ZR_METHOD(void, setIntegerValue, "setIntegerValue:", NSInteger)
-    ZR_METHOD(double, doubleValue, "doubleValue")
-    ZR_METHOD(void, setDoubleValue, "setDoubleValue:", double)
+    OBJC_METHOD(NSInteger, integerValue, "integerValue")
+    OBJC_METHOD(void, setIntegerValue, "setIntegerValue:", NSInteger)
+    OBJC_METHOD(double, doubleValue, "doubleValue")
+    OBJC_METHOD(void, setDoubleValue, "setDoubleValue:", double)
 
     // ---- looks and state, kept by the cell ----
-    ZR_METHOD(bool, isEnabled, "isEnabled")
-    ZR_METHOD(void, setEnabled, "setEnabled:", bool)
-    ZR_METHOD(Ref<NSFont>, font, "font")
-    ZR_METHOD(void, setFont, "setFont:", NSFont*)
-    ZR_METHOD(NSTextAlignment, alignment, "alignment")
-    ZR_METHOD(void, setAlignment, "setAlignment:", NSTextAlignment)
-    ZR_METHOD(NSLineBreakMode, lineBreakMode, "lineBreakMode")
-    ZR_METHOD(void, setLineBreakMode, "setLineBreakMode:", NSLineBreakMode)
-    ZR_METHOD(NSFocusRingType, focusRingType, "focusRingType")
-    ZR_METHOD(void, setFocusRingType, "setFocusRingType:", NSFocusRingType)
+    OBJC_METHOD(bool, isEnabled, "isEnabled")
+    OBJC_METHOD(void, setEnabled, "setEnabled:", bool)
+    OBJC_METHOD(Ref<NSFont>, font, "font")
+    OBJC_METHOD(void, setFont, "setFont:", NSFont*)
+    OBJC_METHOD(NSTextAlignment, alignment, "alignment")
+    OBJC_METHOD(void, setAlignment, "setAlignment:", NSTextAlignment)
+    OBJC_METHOD(NSLineBreakMode, lineBreakMode, "lineBreakMode")
+    OBJC_METHOD(void, setLineBreakMode, "setLineBreakMode:", NSLineBreakMode)
+    OBJC_METHOD(NSFocusRingType, focusRingType, "focusRingType")
+    OBJC_METHOD(void, setFocusRingType, "setFocusRingType:", NSFocusRingType)
 
     // ---- size ----
     // The cell's size for a rectangle of `size` (the current size without a cell).
-    ZR_METHOD(NSSize, sizeThatFits, "sizeThatFits:", NSSize)
+    OBJC_METHOD(NSSize, sizeThatFits, "sizeThatFits:", NSSize)
     // Resizes the control to its intrinsic content size, keeping the current size in a dimension
     // without one.
-    ZR_METHOD(void, sizeToFit, "sizeToFit")
+    OBJC_METHOD(void, sizeToFit, "sizeToFit")
     // The cell's cellSize; a change of what the cell shows invalidates it. Controls hug their
     // content vertically at 750 (DefaultHigh), horizontally at 250, like any view.
-    ZR_OVERRIDE(NSSize, intrinsicContentSize)
+    OBJC_OVERRIDE(NSSize, intrinsicContentSize)
 
-    ZR_OVERRIDE(bool, isFlipped)
+    OBJC_OVERRIDE(bool, isFlipped)
     // The cell's drawWithFrame:inView: over the bounds.
-    ZR_OVERRIDE(void, drawRect, NSRect)
+    OBJC_OVERRIDE(void, drawRect, NSRect)
 
 protected:
     NSControl(NSRect frame, Ref<NSCell> cell);

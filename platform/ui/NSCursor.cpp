@@ -2,6 +2,8 @@
 
 #include "platform/ui/NSApplication.h"
 
+OBJC_CLASS_IMPLEMENTATION(NSCursor);
+
 namespace {
 
 NSCursor* shared(BackendCursor shape) {

@@ -9,7 +9,7 @@
 #include "platform/runtime/NSObject.h"
 
 class PLATFORM_API NSCursor : public NSObject {
-    ZR_CLASS(NSCursor, NSObject)
+    OBJC_CLASS(NSCursor, NSObject)
 public:
     NSCursor() = default;
     explicit NSCursor(BackendCursor shape) : shape_(shape) {}
@@ -27,7 +27,7 @@ public:
     // The cursor shown now; the arrow at start.
     static NSCursor* currentCursor();
 
-    ZR_METHOD(void, set, "set")
+    OBJC_METHOD(void, set, "set")
     void push();
     static void pop();
 

@@ -5,6 +5,8 @@
 #include "platform/ui/NSTrackingArea.h"
 #include "platform/ui/NSWindow.h"
 
+OBJC_CLASS_IMPLEMENTATION(NSEvent);
+
 NSEvent::NSEvent(NSEventType type, NSPoint location, NSEventModifierFlags flags, double timestamp, NSWindow* window)
     : type_(type), location_(location), flags_(flags), timestamp_(timestamp), window_(window),
       windowNumber_(window ? window->windowNumber() : 0) {}

@@ -58,7 +58,7 @@ inline constexpr NSEventModifierFlags NSEventModifierFlagOption = 1 << 19;
 inline constexpr NSEventModifierFlags NSEventModifierFlagCommand = 1 << 20;
 
 class PLATFORM_API NSEvent : public NSObject {
-    ZR_CLASS(NSEvent, NSObject)
+    OBJC_CLASS(NSEvent, NSObject)
 public:
     NSEvent();
     ~NSEvent() override;
@@ -97,7 +97,7 @@ public:
     NSInteger data1() const { return data1_; }
     NSInteger data2() const { return data2_; }
 
-    ZR_OVERRIDE(std::string, description)
+    OBJC_OVERRIDE(std::string, description)
 
 private:
     NSEvent(NSEventType type, NSPoint location, NSEventModifierFlags flags, double timestamp, NSWindow* window);

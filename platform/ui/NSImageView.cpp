@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+OBJC_CLASS_IMPLEMENTATION(NSImageView);
+
 namespace {
 
 enum class Edge { start, centre, end };

@@ -27,7 +27,7 @@ enum NSImageAlignment : NSUInteger {
 };
 
 class PLATFORM_API NSImageView : public NSControl {
-    ZR_CLASS(NSImageView, NSControl)
+    OBJC_CLASS(NSImageView, NSControl)
 public:
     NSImageView();
     explicit NSImageView(NSRect frame);
@@ -35,21 +35,21 @@ public:
     static Ref<NSImageView> imageViewWithImage(NSImage* image);
 
     // Kept by the cell.
-    ZR_METHOD(Ref<NSImage>, image, "image")
-    ZR_METHOD(void, setImage, "setImage:", NSImage*)
-    ZR_METHOD(NSImageScaling, imageScaling, "imageScaling")
-    ZR_METHOD(void, setImageScaling, "setImageScaling:", NSImageScaling)
-    ZR_METHOD(NSImageAlignment, imageAlignment, "imageAlignment")
-    ZR_METHOD(void, setImageAlignment, "setImageAlignment:", NSImageAlignment)
+    OBJC_METHOD(Ref<NSImage>, image, "image")
+    OBJC_METHOD(void, setImage, "setImage:", NSImage*)
+    OBJC_METHOD(NSImageScaling, imageScaling, "imageScaling")
+    OBJC_METHOD(void, setImageScaling, "setImageScaling:", NSImageScaling)
+    OBJC_METHOD(NSImageAlignment, imageAlignment, "imageAlignment")
+    OBJC_METHOD(void, setImageAlignment, "setImageAlignment:", NSImageAlignment)
     // Images are not taken by dragging: kept and reported only.
-    ZR_PROPERTY(bool, isEditable, setEditable)
+    OBJC_PROPERTY(bool, isEditable, setEditable)
 
     // Where the image is drawn within `bounds`, by the scaling and the alignment.
     NSRect imageRectForBounds(NSRect bounds);
 
     // The image's size; none without an image. Hugged at 250 on both axes.
-    ZR_OVERRIDE(NSSize, intrinsicContentSize)
-    ZR_OVERRIDE(void, drawRect, NSRect)
+    OBJC_OVERRIDE(NSSize, intrinsicContentSize)
+    OBJC_OVERRIDE(void, drawRect, NSRect)
 
 private:
     NSImageScaling imageScaling_ = NSImageScaleProportionallyUpOrDown;

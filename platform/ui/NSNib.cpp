@@ -3,6 +3,8 @@
 #include "platform/ui/InterfaceBuilder.h"
 #include "platform/ui/InterfaceDocument.h"
 
+OBJC_CLASS_IMPLEMENTATION(NSNib);
+
 NSNib::~NSNib() = default;
 
 Ref<NSNib> NSNib::nibWithNibNamed(const NSString& name, NSBundle* bundle) {

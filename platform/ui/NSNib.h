@@ -13,7 +13,7 @@
 class InterfaceDocument;
 
 class PLATFORM_API NSNib : public NSObject {
-    ZR_CLASS(NSNib, NSObject)
+    OBJC_CLASS(NSNib, NSObject)
 public:
     // The extension of a view controller's own interface file.
     static constexpr char fileExtension[] = "interface";

@@ -1,5 +1,7 @@
 #include "platform/ui/NSResponder.h"
 
+OBJC_CLASS_IMPLEMENTATION(NSResponder);
+
 namespace {
 
 // Hands the event to the next responder's handler (through its front, so the next responder's

@@ -12,32 +12,32 @@
 #include "platform/ui/NSEvent.h"
 
 class PLATFORM_API NSResponder : public NSObject {
-    ZR_CLASS(NSResponder, NSObject)
+    OBJC_CLASS(NSResponder, NSObject)
 public:
     NSResponder() = default;
 
-    ZR_PROPERTY(Weak<NSResponder>, nextResponder, setNextResponder)
+    OBJC_PROPERTY(Weak<NSResponder>, nextResponder, setNextResponder)
 
-    ZR_METHOD(void, mouseDown, "mouseDown:", NSEvent*)
-    ZR_METHOD(void, mouseUp, "mouseUp:", NSEvent*)
-    ZR_METHOD(void, mouseDragged, "mouseDragged:", NSEvent*)
-    ZR_METHOD(void, rightMouseDown, "rightMouseDown:", NSEvent*)
-    ZR_METHOD(void, rightMouseUp, "rightMouseUp:", NSEvent*)
-    ZR_METHOD(void, rightMouseDragged, "rightMouseDragged:", NSEvent*)
-    ZR_METHOD(void, mouseMoved, "mouseMoved:", NSEvent*)
-    ZR_METHOD(void, mouseEntered, "mouseEntered:", NSEvent*)
-    ZR_METHOD(void, mouseExited, "mouseExited:", NSEvent*)
-    ZR_METHOD(void, cursorUpdate, "cursorUpdate:", NSEvent*)
-    ZR_METHOD(void, scrollWheel, "scrollWheel:", NSEvent*)
-    ZR_METHOD(void, keyDown, "keyDown:", NSEvent*)
-    ZR_METHOD(void, keyUp, "keyUp:", NSEvent*)
+    OBJC_METHOD(void, mouseDown, "mouseDown:", NSEvent*)
+    OBJC_METHOD(void, mouseUp, "mouseUp:", NSEvent*)
+    OBJC_METHOD(void, mouseDragged, "mouseDragged:", NSEvent*)
+    OBJC_METHOD(void, rightMouseDown, "rightMouseDown:", NSEvent*)
+    OBJC_METHOD(void, rightMouseUp, "rightMouseUp:", NSEvent*)
+    OBJC_METHOD(void, rightMouseDragged, "rightMouseDragged:", NSEvent*)
+    OBJC_METHOD(void, mouseMoved, "mouseMoved:", NSEvent*)
+    OBJC_METHOD(void, mouseEntered, "mouseEntered:", NSEvent*)
+    OBJC_METHOD(void, mouseExited, "mouseExited:", NSEvent*)
+    OBJC_METHOD(void, cursorUpdate, "cursorUpdate:", NSEvent*)
+    OBJC_METHOD(void, scrollWheel, "scrollWheel:", NSEvent*)
+    OBJC_METHOD(void, keyDown, "keyDown:", NSEvent*)
+    OBJC_METHOD(void, keyUp, "keyUp:", NSEvent*)
 
     // Whether the window may make this responder its first responder (default NO).
-    ZR_METHOD(bool, acceptsFirstResponder, "acceptsFirstResponder")
+    OBJC_METHOD(bool, acceptsFirstResponder, "acceptsFirstResponder")
     // Asked when the window makes this its first responder / takes that role away; answering NO
     // refuses. Both default to YES.
-    ZR_METHOD(bool, becomeFirstResponder, "becomeFirstResponder")
-    ZR_METHOD(bool, resignFirstResponder, "resignFirstResponder")
+    OBJC_METHOD(bool, becomeFirstResponder, "becomeFirstResponder")
+    OBJC_METHOD(bool, resignFirstResponder, "resignFirstResponder")
 
     // Sends `action` with `sender` when this responder answers it, else asks the next responder;
     // answers whether someone did.

@@ -3,6 +3,8 @@
 #include "platform/backend/Backend.h"
 #include "platform/ui/NSApplication.h"
 
+OBJC_CLASS_IMPLEMENTATION(NSScreen);
+
 NSScreen::NSScreen(NSRect frame, NSRect visibleFrame, CGFloat backingScaleFactor)
     : frame_(frame), visibleFrame_(visibleFrame), backingScaleFactor_(backingScaleFactor) {}
 

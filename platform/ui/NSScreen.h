@@ -11,7 +11,7 @@
 struct BackendScreen;
 
 class PLATFORM_API NSScreen : public NSObject {
-    ZR_CLASS(NSScreen, NSObject)
+    OBJC_CLASS(NSScreen, NSObject)
 public:
     NSScreen() = default;
     NSScreen(NSRect frame, NSRect visibleFrame, CGFloat backingScaleFactor);

@@ -5,6 +5,8 @@
 #include "platform/graphics/NSBezierPath.h"
 #include "platform/graphics/NSColor.h"
 
+OBJC_CLASS_IMPLEMENTATION(NSScroller);
+
 namespace {
 
 // Room between the knob and the edges of the slot.

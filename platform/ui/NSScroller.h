@@ -16,7 +16,7 @@ enum NSScrollerPart : NSUInteger {
 };
 
 class PLATFORM_API NSScroller : public NSControl {
-    ZR_CLASS(NSScroller, NSControl)
+    OBJC_CLASS(NSScroller, NSControl)
 public:
     // The width of a vertical scroller (the height of a horizontal one).
     static constexpr CGFloat scrollerWidth = 15;
@@ -25,19 +25,19 @@ public:
     explicit NSScroller(NSRect frame);
 
     // The position, 0…1 (clamped).
-    ZR_OVERRIDE(double, doubleValue)
-    ZR_OVERRIDE(void, setDoubleValue, double)
+    OBJC_OVERRIDE(double, doubleValue)
+    OBJC_OVERRIDE(void, setDoubleValue, double)
     // The share of the slot the knob covers, 0…1 (clamped).
-    ZR_METHOD(CGFloat, knobProportion, "knobProportion")
-    ZR_METHOD(void, setKnobProportion, "setKnobProportion:", CGFloat)
+    OBJC_METHOD(CGFloat, knobProportion, "knobProportion")
+    OBJC_METHOD(void, setKnobProportion, "setKnobProportion:", CGFloat)
 
     // The slot (the bounds) and the knob in it, kept off the slot's edges; the knob is empty
     // while the scroller is disabled.
-    ZR_METHOD(NSRect, rectForPart, "rectForPart:", NSScrollerPart)
-    ZR_METHOD(void, drawKnob, "drawKnob")
-    ZR_METHOD(void, drawKnobSlotInRect, "drawKnobSlotInRect:highlight:", NSRect, bool)
+    OBJC_METHOD(NSRect, rectForPart, "rectForPart:", NSScrollerPart)
+    OBJC_METHOD(void, drawKnob, "drawKnob")
+    OBJC_METHOD(void, drawKnobSlotInRect, "drawKnobSlotInRect:highlight:", NSRect, bool)
     // The slot, then the knob.
-    ZR_OVERRIDE(void, drawRect, NSRect)
+    OBJC_OVERRIDE(void, drawRect, NSRect)
 
 private:
     bool isVertical();

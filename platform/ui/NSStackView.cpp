@@ -4,6 +4,8 @@
 
 #include "platform/foundation/NSNotificationCenter.h"
 
+OBJC_CLASS_IMPLEMENTATION(NSStackView);
+
 namespace {
 
 SEL hiddenDidChange() {

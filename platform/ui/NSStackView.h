@@ -24,35 +24,35 @@ enum NSUserInterfaceLayoutOrientation : NSInteger {
 };
 
 class PLATFORM_API NSStackView : public NSView {
-    ZR_CLASS(NSStackView, NSView)
+    OBJC_CLASS(NSStackView, NSView)
 public:
     // A horizontal stack with a spacing of 8 that keeps hidden views in place.
     NSStackView();
     explicit NSStackView(NSRect frame);
     static Ref<NSStackView> stackViewWithViews(const std::vector<Ref<NSView>>& views);
 
-    ZR_METHOD(NSUserInterfaceLayoutOrientation, orientation, "orientation")
-    ZR_METHOD(void, setOrientation, "setOrientation:", NSUserInterfaceLayoutOrientation)
-    ZR_METHOD(CGFloat, spacing, "spacing")
-    ZR_METHOD(void, setSpacing, "setSpacing:", CGFloat)
+    OBJC_METHOD(NSUserInterfaceLayoutOrientation, orientation, "orientation")
+    OBJC_METHOD(void, setOrientation, "setOrientation:", NSUserInterfaceLayoutOrientation)
+    OBJC_METHOD(CGFloat, spacing, "spacing")
+    OBJC_METHOD(void, setSpacing, "setSpacing:", CGFloat)
     // Turning it on detaches the hidden arranged views; turning it off puts them back (hidden).
-    ZR_METHOD(bool, detachesHiddenViews, "detachesHiddenViews")
-    ZR_METHOD(void, setDetachesHiddenViews, "setDetachesHiddenViews:", bool)
+    OBJC_METHOD(bool, detachesHiddenViews, "detachesHiddenViews")
+    OBJC_METHOD(void, setDetachesHiddenViews, "setDetachesHiddenViews:", bool)
 
     // In line order, detached views included.
     const std::vector<Ref<NSView>>& arrangedSubviews() const { return arranged_; }
     // Appends the view (moving it when it is arranged already) and makes it a subview.
-    ZR_METHOD(void, addArrangedSubview, "addArrangedSubview:", NSView*)
-    ZR_METHOD(void, insertArrangedSubview, "insertArrangedSubview:atIndex:", NSView*, NSInteger)
-    ZR_METHOD(void, removeArrangedSubview, "removeArrangedSubview:", NSView*)
+    OBJC_METHOD(void, addArrangedSubview, "addArrangedSubview:", NSView*)
+    OBJC_METHOD(void, insertArrangedSubview, "insertArrangedSubview:atIndex:", NSView*, NSInteger)
+    OBJC_METHOD(void, removeArrangedSubview, "removeArrangedSubview:", NSView*)
 
-    ZR_OVERRIDE(void, layout)
+    OBJC_OVERRIDE(void, layout)
     // The line's length and its widest (or tallest) view.
-    ZR_OVERRIDE(NSSize, intrinsicContentSize)
-    ZR_OVERRIDE(bool, isFlipped)
-    ZR_OVERRIDE(void, willRemoveSubview, NSView*)
+    OBJC_OVERRIDE(NSSize, intrinsicContentSize)
+    OBJC_OVERRIDE(bool, isFlipped)
+    OBJC_OVERRIDE(void, willRemoveSubview, NSView*)
     // Detaches or puts back an arranged view whose hidden flag changed.
-    ZR_METHOD(void, arrangedSubviewHiddenDidChange, "_arrangedSubviewHiddenDidChange:", NSNotification*)
+    OBJC_METHOD(void, arrangedSubviewHiddenDidChange, "_arrangedSubviewHiddenDidChange:", NSNotification*)
 
 private:
     bool isArranged(NSView* view) const;

@@ -6,6 +6,8 @@
 #include "platform/ui/InterfaceBuilder.h"
 #include "platform/ui/InterfaceDocument.h"
 
+OBJC_CLASS_IMPLEMENTATION(NSStoryboard);
+
 namespace {
 
 // The main storyboard and the file it was read from; kept for the life of the process.

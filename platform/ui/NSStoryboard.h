@@ -15,7 +15,7 @@
 class InterfaceDocument;
 
 class PLATFORM_API NSStoryboard : public NSObject {
-    ZR_CLASS(NSStoryboard, NSObject)
+    OBJC_CLASS(NSStoryboard, NSObject)
 public:
     // The extension of a storyboard file.
     static constexpr char fileExtension[] = "storyboard";

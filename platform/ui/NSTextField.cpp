@@ -8,6 +8,8 @@
 #include "platform/text/TextLayout.h"
 #include "platform/text/TextLayoutCache.h"
 
+OBJC_CLASS_IMPLEMENTATION(NSTextField);
+
 namespace {
 
 // Frame plus padding around the text of a bordered or bezeled field.

@@ -21,7 +21,7 @@
 class TextLayout;
 
 class PLATFORM_API NSTextField : public NSControl {
-    ZR_CLASS(NSTextField, NSControl)
+    OBJC_CLASS(NSTextField, NSControl)
 public:
     // init: an editable, selectable, bezeled field on a white background, with the system font
     // and the label colour, whose text wraps at word boundaries.
@@ -33,43 +33,43 @@ public:
     static Ref<NSTextField> labelWithString(const NSString& string);
 
     // Editable implies selectable; not selectable implies not editable.
-    ZR_METHOD(bool, isEditable, "isEditable")
-    ZR_METHOD(void, setEditable, "setEditable:", bool)
-    ZR_METHOD(bool, isSelectable, "isSelectable")
-    ZR_METHOD(void, setSelectable, "setSelectable:", bool)
+    OBJC_METHOD(bool, isEditable, "isEditable")
+    OBJC_METHOD(void, setEditable, "setEditable:", bool)
+    OBJC_METHOD(bool, isSelectable, "isSelectable")
+    OBJC_METHOD(void, setSelectable, "setSelectable:", bool)
     // A one-point frame (bordered), or the sunken frame of an input field (bezeled).
-    ZR_METHOD(bool, isBordered, "isBordered")
-    ZR_METHOD(void, setBordered, "setBordered:", bool)
-    ZR_METHOD(bool, isBezeled, "isBezeled")
-    ZR_METHOD(void, setBezeled, "setBezeled:", bool)
-    ZR_METHOD(bool, drawsBackground, "drawsBackground")
-    ZR_METHOD(void, setDrawsBackground, "setDrawsBackground:", bool)
-    ZR_METHOD(Ref<NSColor>, backgroundColor, "backgroundColor")
-    ZR_METHOD(void, setBackgroundColor, "setBackgroundColor:", NSColor*)
+    OBJC_METHOD(bool, isBordered, "isBordered")
+    OBJC_METHOD(void, setBordered, "setBordered:", bool)
+    OBJC_METHOD(bool, isBezeled, "isBezeled")
+    OBJC_METHOD(void, setBezeled, "setBezeled:", bool)
+    OBJC_METHOD(bool, drawsBackground, "drawsBackground")
+    OBJC_METHOD(void, setDrawsBackground, "setDrawsBackground:", bool)
+    OBJC_METHOD(Ref<NSColor>, backgroundColor, "backgroundColor")
+    OBJC_METHOD(void, setBackgroundColor, "setBackgroundColor:", NSColor*)
     // The colour of text that has none of its own; also set over the whole of an attributed value.
-    ZR_METHOD(Ref<NSColor>, textColor, "textColor")
-    ZR_METHOD(void, setTextColor, "setTextColor:", NSColor*)
+    OBJC_METHOD(Ref<NSColor>, textColor, "textColor")
+    OBJC_METHOD(void, setTextColor, "setTextColor:", NSColor*)
     // Shown, in a lighter colour, while the string value is empty.
-    ZR_METHOD(NSString, placeholderString, "placeholderString")
-    ZR_METHOD(void, setPlaceholderString, "setPlaceholderString:", NSString)
+    OBJC_METHOD(NSString, placeholderString, "placeholderString")
+    OBJC_METHOD(void, setPlaceholderString, "setPlaceholderString:", NSString)
     // One line only: line breaks in the text do not start new lines.
-    ZR_METHOD(bool, usesSingleLineMode, "usesSingleLineMode")
-    ZR_METHOD(void, setUsesSingleLineMode, "setUsesSingleLineMode:", bool)
+    OBJC_METHOD(bool, usesSingleLineMode, "usesSingleLineMode")
+    OBJC_METHOD(void, setUsesSingleLineMode, "setUsesSingleLineMode:", bool)
     // At most this many lines are measured and shown; 0 for no limit.
-    ZR_METHOD(NSInteger, maximumNumberOfLines, "maximumNumberOfLines")
-    ZR_METHOD(void, setMaximumNumberOfLines, "setMaximumNumberOfLines:", NSInteger)
+    OBJC_METHOD(NSInteger, maximumNumberOfLines, "maximumNumberOfLines")
+    OBJC_METHOD(void, setMaximumNumberOfLines, "setMaximumNumberOfLines:", NSInteger)
     // The width the intrinsic content size wraps to; 0 for lines as long as the text makes them.
-    ZR_METHOD(CGFloat, preferredMaxLayoutWidth, "preferredMaxLayoutWidth")
-    ZR_METHOD(void, setPreferredMaxLayoutWidth, "setPreferredMaxLayoutWidth:", CGFloat)
+    OBJC_METHOD(CGFloat, preferredMaxLayoutWidth, "preferredMaxLayoutWidth")
+    OBJC_METHOD(void, setPreferredMaxLayoutWidth, "setPreferredMaxLayoutWidth:", CGFloat)
 
     // The cell's value with the text colour where the text has no colour of its own.
-    ZR_OVERRIDE(Ref<NSAttributedString>, attributedStringValue)
+    OBJC_OVERRIDE(Ref<NSAttributedString>, attributedStringValue)
     // The text laid out in size.width (less the frame's insets): the widest line and the height
     // of the lines shown, plus the insets. Empty text measures one line of the font.
-    ZR_OVERRIDE(NSSize, sizeThatFits, NSSize)
+    OBJC_OVERRIDE(NSSize, sizeThatFits, NSSize)
     // sizeThatFits: for preferredMaxLayoutWidth (unlimited when 0).
-    ZR_OVERRIDE(NSSize, intrinsicContentSize)
-    ZR_OVERRIDE(void, drawRect, NSRect)
+    OBJC_OVERRIDE(NSSize, intrinsicContentSize)
+    OBJC_OVERRIDE(void, drawRect, NSRect)
 
 private:
     NSEdgeInsets textInsets();

@@ -5,6 +5,8 @@
 #include "platform/graphics/NSGraphicsContext.h"
 #include "platform/text/TextLayout.h"
 
+OBJC_CLASS_IMPLEMENTATION(NSTextView);
+
 NSTextView::NSTextView() : NSTextView(NSRect{}) {}
 
 NSTextView::NSTextView(NSRect frame) : NSView(frame), font_(NSFont::systemFontOfSize(NSFont::systemFontSize)) {

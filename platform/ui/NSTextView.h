@@ -15,37 +15,37 @@
 #include "platform/ui/NSView.h"
 
 class PLATFORM_API NSTextView : public NSView {
-    ZR_CLASS(NSTextView, NSView)
+    OBJC_CLASS(NSTextView, NSView)
 public:
     NSTextView();
     explicit NSTextView(NSRect frame);
 
     // Replaces the text with `string` in the view's font and text colour.
-    ZR_METHOD(NSString, string, "string")
-    ZR_METHOD(void, setString, "setString:", NSString)
+    OBJC_METHOD(NSString, string, "string")
+    OBJC_METHOD(void, setString, "setString:", NSString)
     // The text itself; the view draws whatever it holds.
-    ZR_METHOD(Ref<NSMutableAttributedString>, textStorage, "textStorage")
+    OBJC_METHOD(Ref<NSMutableAttributedString>, textStorage, "textStorage")
     // Set over the whole text, and for text set later.
-    ZR_METHOD(Ref<NSFont>, font, "font")
-    ZR_METHOD(void, setFont, "setFont:", NSFont*)
-    ZR_METHOD(Ref<NSColor>, textColor, "textColor")
-    ZR_METHOD(void, setTextColor, "setTextColor:", NSColor*)
+    OBJC_METHOD(Ref<NSFont>, font, "font")
+    OBJC_METHOD(void, setFont, "setFont:", NSFont*)
+    OBJC_METHOD(Ref<NSColor>, textColor, "textColor")
+    OBJC_METHOD(void, setTextColor, "setTextColor:", NSColor*)
 
     // Room between the view's edges and the text container.
-    ZR_METHOD(NSSize, textContainerInset, "textContainerInset")
-    ZR_METHOD(void, setTextContainerInset, "setTextContainerInset:", NSSize)
+    OBJC_METHOD(NSSize, textContainerInset, "textContainerInset")
+    OBJC_METHOD(void, setTextContainerInset, "setTextContainerInset:", NSSize)
     // Where the text container's top-left corner is; (inset width, inset height) unless overridden.
-    ZR_METHOD(NSPoint, textContainerOrigin, "textContainerOrigin")
+    OBJC_METHOD(NSPoint, textContainerOrigin, "textContainerOrigin")
 
-    ZR_PROPERTY(bool, isEditable, setEditable)
-    ZR_PROPERTY(bool, isSelectable, setSelectable)
-    ZR_METHOD(bool, drawsBackground, "drawsBackground")
-    ZR_METHOD(void, setDrawsBackground, "setDrawsBackground:", bool)
-    ZR_METHOD(Ref<NSColor>, backgroundColor, "backgroundColor")
-    ZR_METHOD(void, setBackgroundColor, "setBackgroundColor:", NSColor*)
+    OBJC_PROPERTY(bool, isEditable, setEditable)
+    OBJC_PROPERTY(bool, isSelectable, setSelectable)
+    OBJC_METHOD(bool, drawsBackground, "drawsBackground")
+    OBJC_METHOD(void, setDrawsBackground, "setDrawsBackground:", bool)
+    OBJC_METHOD(Ref<NSColor>, backgroundColor, "backgroundColor")
+    OBJC_METHOD(void, setBackgroundColor, "setBackgroundColor:", NSColor*)
 
-    ZR_OVERRIDE(bool, isFlipped)
-    ZR_OVERRIDE(void, drawRect, NSRect)
+    OBJC_OVERRIDE(bool, isFlipped)
+    OBJC_OVERRIDE(void, drawRect, NSRect)
 
 private:
     void applyToText(const NSAttributedStringKey& name, NSObject* value);

@@ -27,7 +27,7 @@ inline constexpr NSTrackingAreaOptions NSTrackingInVisibleRect = 0x200;
 inline constexpr NSTrackingAreaOptions NSTrackingEnabledDuringMouseDrag = 0x400;
 
 class PLATFORM_API NSTrackingArea : public NSObject {
-    ZR_CLASS(NSTrackingArea, NSObject)
+    OBJC_CLASS(NSTrackingArea, NSObject)
 public:
     NSTrackingArea() = default;
     NSTrackingArea(NSRect rect, NSTrackingAreaOptions options, NSObject* owner, NSObject* userInfo);

@@ -6,6 +6,8 @@
 #include "platform/layout/ViewConstraintState.h"
 #include "platform/layout/ViewLayoutEngine.h"
 
+OBJC_CLASS_IMPLEMENTATION(NSView);
+
 const NSString NSViewHiddenDidChangeNotification{"NSViewHiddenDidChangeNotification"};
 
 NSView::NSView() = default;

@@ -43,7 +43,7 @@ inline constexpr CGFloat NSViewNoIntrinsicMetric = -1;
 class ViewConstraintState;
 
 class PLATFORM_API NSView : public NSResponder {
-    ZR_CLASS(NSView, NSResponder)
+    OBJC_CLASS(NSView, NSResponder)
 public:
     NSView();
     explicit NSView(NSRect frame);
@@ -51,23 +51,23 @@ public:
 
     // Sets the frame of a view that was created by class name; subclasses that are created that
     // way do their set-up here (calling NSView's first).
-    ZR_METHOD(void, initWithFrame, "initWithFrame:", NSRect)
+    OBJC_METHOD(void, initWithFrame, "initWithFrame:", NSRect)
     // Sets the frame and autoresizing mask of a view made from an interface file (the coder's
     // "frame" and "autoresizingMask") with NSView's own initWithFrame: code, not the dispatched
     // one, so that a subclass overriding both initialisers does its set-up once. Subclasses
     // override it to read more of the file and call NSView's first; answering NO refuses the
     // element, which fails the loading. NSView's answers YES.
-    ZR_METHOD(bool, initWithCoder, "initWithCoder:", NSCoder*)
+    OBJC_METHOD(bool, initWithCoder, "initWithCoder:", NSCoder*)
 
     // ---- geometry ----
-    ZR_METHOD(NSRect, frame, "frame")
+    OBJC_METHOD(NSRect, frame, "frame")
     // The one primitive for moving and resizing: setFrameOrigin/setFrameSize come here too.
-    ZR_METHOD(void, setFrame, "setFrame:", NSRect)
+    OBJC_METHOD(void, setFrame, "setFrame:", NSRect)
     void setFrameOrigin(NSPoint origin);
     void setFrameSize(NSSize size);
-    ZR_METHOD(NSRect, bounds, "bounds")
-    ZR_METHOD(void, setBounds, "setBounds:", NSRect)
-    ZR_METHOD(bool, isFlipped, "isFlipped")
+    OBJC_METHOD(NSRect, bounds, "bounds")
+    OBJC_METHOD(void, setBounds, "setBounds:", NSRect)
+    OBJC_METHOD(bool, isFlipped, "isFlipped")
     // The part of the bounds not clipped by the superviews (in the view's coordinates); empty
     // when the view is not in a window or is hidden.
     NSRect visibleRect();
@@ -84,35 +84,35 @@ public:
     bool isDescendantOf(NSView* ancestor);
     // This view or the first descendant (depth first, back to front) with the tag.
     Ref<NSView> viewWithTag(NSInteger tag);
-    ZR_METHOD(void, didAddSubview, "didAddSubview:", NSView*)
-    ZR_METHOD(void, willRemoveSubview, "willRemoveSubview:", NSView*)
+    OBJC_METHOD(void, didAddSubview, "didAddSubview:", NSView*)
+    OBJC_METHOD(void, willRemoveSubview, "willRemoveSubview:", NSView*)
 
     Ref<NSWindow> window() const { return window_.lock(); }
-    ZR_METHOD(void, viewWillMoveToWindow, "viewWillMoveToWindow:", NSWindow*)
-    ZR_METHOD(void, viewDidMoveToWindow, "viewDidMoveToWindow")
+    OBJC_METHOD(void, viewWillMoveToWindow, "viewWillMoveToWindow:", NSWindow*)
+    OBJC_METHOD(void, viewDidMoveToWindow, "viewDidMoveToWindow")
 
-    ZR_METHOD(NSInteger, tag, "tag")
-    ZR_METHOD(void, setTag, "setTag:", NSInteger)
+    OBJC_METHOD(NSInteger, tag, "tag")
+    OBJC_METHOD(void, setTag, "setTag:", NSInteger)
 
     // ---- visibility ----
-    ZR_METHOD(bool, isHidden, "isHidden")
-    ZR_METHOD(void, setHidden, "setHidden:", bool)
+    OBJC_METHOD(bool, isHidden, "isHidden")
+    OBJC_METHOD(void, setHidden, "setHidden:", bool)
     bool isHiddenOrHasHiddenAncestor();
-    ZR_METHOD(bool, isOpaque, "isOpaque")
+    OBJC_METHOD(bool, isOpaque, "isOpaque")
 
     // ---- frame-based layout ----
-    ZR_METHOD(NSAutoresizingMaskOptions, autoresizingMask, "autoresizingMask")
-    ZR_METHOD(void, setAutoresizingMask, "setAutoresizingMask:", NSAutoresizingMaskOptions)
-    ZR_METHOD(bool, autoresizesSubviews, "autoresizesSubviews")
-    ZR_METHOD(void, setAutoresizesSubviews, "setAutoresizesSubviews:", bool)
+    OBJC_METHOD(NSAutoresizingMaskOptions, autoresizingMask, "autoresizingMask")
+    OBJC_METHOD(void, setAutoresizingMask, "setAutoresizingMask:", NSAutoresizingMaskOptions)
+    OBJC_METHOD(bool, autoresizesSubviews, "autoresizesSubviews")
+    OBJC_METHOD(void, setAutoresizesSubviews, "setAutoresizesSubviews:", bool)
     // Called when this view's size changed from oldSize: resizes each subview by its mask.
-    ZR_METHOD(void, resizeSubviewsWithOldSize, "resizeSubviewsWithOldSize:", NSSize)
+    OBJC_METHOD(void, resizeSubviewsWithOldSize, "resizeSubviewsWithOldSize:", NSSize)
     // Applies this view's autoresizing mask after its superview changed size from oldSize.
-    ZR_METHOD(void, resizeWithOldSuperviewSize, "resizeWithOldSuperviewSize:", NSSize)
-    ZR_METHOD(bool, needsLayout, "needsLayout")
-    ZR_METHOD(void, setNeedsLayout, "setNeedsLayout:", bool)
+    OBJC_METHOD(void, resizeWithOldSuperviewSize, "resizeWithOldSuperviewSize:", NSSize)
+    OBJC_METHOD(bool, needsLayout, "needsLayout")
+    OBJC_METHOD(void, setNeedsLayout, "setNeedsLayout:", bool)
     // Lays out the subviews; NSView's lays out nothing.
-    ZR_METHOD(void, layout, "layout")
+    OBJC_METHOD(void, layout, "layout")
     // The layout pass: the constraints of the view's tree solved and their frames set (see
     // ViewLayoutEngine), then layout on this view and its descendants that need it, parents first.
     void layoutSubtreeIfNeeded();
@@ -121,46 +121,46 @@ public:
     // YES (the default) for views made in code or from interface files: the frame and the
     // autoresizing mask decide where the view is, and stand as required constraints when
     // constraints mention the view. NO for views that constraints place and size.
-    ZR_METHOD(bool, translatesAutoresizingMaskIntoConstraints, "translatesAutoresizingMaskIntoConstraints")
-    ZR_METHOD(void, setTranslatesAutoresizingMaskIntoConstraints, "setTranslatesAutoresizingMaskIntoConstraints:",
+    OBJC_METHOD(bool, translatesAutoresizingMaskIntoConstraints, "translatesAutoresizingMaskIntoConstraints")
+    OBJC_METHOD(void, setTranslatesAutoresizingMaskIntoConstraints, "setTranslatesAutoresizingMaskIntoConstraints:",
               bool)
     // The constraints installed on this view, in the order they were added. Each mentions only this
     // view and views below it.
     const std::vector<Ref<NSLayoutConstraint>>& constraints() const;
     // Installs the constraint here, moving it from the view it was installed on. Throws
     // std::invalid_argument when an item is not this view or one below it.
-    ZR_METHOD(void, addConstraint, "addConstraint:", NSLayoutConstraint*)
+    OBJC_METHOD(void, addConstraint, "addConstraint:", NSLayoutConstraint*)
     void addConstraints(const std::vector<Ref<NSLayoutConstraint>>& constraints);
     // Nothing when the constraint is not installed here.
-    ZR_METHOD(void, removeConstraint, "removeConstraint:", NSLayoutConstraint*)
+    OBJC_METHOD(void, removeConstraint, "removeConstraint:", NSLayoutConstraint*)
     void removeConstraints(const std::vector<Ref<NSLayoutConstraint>>& constraints);
 
     // The natural size of the content; NSViewNoIntrinsicMetric in a dimension without one.
-    ZR_METHOD(NSSize, intrinsicContentSize, "intrinsicContentSize")
+    OBJC_METHOD(NSSize, intrinsicContentSize, "intrinsicContentSize")
     // Tells the layout that intrinsicContentSize answers differently now; controls call it when
     // their content changes.
-    ZR_METHOD(void, invalidateIntrinsicContentSize, "invalidateIntrinsicContentSize")
+    OBJC_METHOD(void, invalidateIntrinsicContentSize, "invalidateIntrinsicContentSize")
     // How strongly the view resists growing beyond (hugging) and shrinking below (compression
     // resistance) its intrinsic size on an axis: 250 and 750 unless a class or a caller says
     // otherwise.
-    ZR_METHOD(NSLayoutPriority, contentHuggingPriorityForOrientation, "contentHuggingPriorityForOrientation:",
+    OBJC_METHOD(NSLayoutPriority, contentHuggingPriorityForOrientation, "contentHuggingPriorityForOrientation:",
               NSLayoutConstraintOrientation)
-    ZR_METHOD(void, setContentHuggingPriority, "setContentHuggingPriority:forOrientation:", NSLayoutPriority,
+    OBJC_METHOD(void, setContentHuggingPriority, "setContentHuggingPriority:forOrientation:", NSLayoutPriority,
               NSLayoutConstraintOrientation)
-    ZR_METHOD(NSLayoutPriority, contentCompressionResistancePriorityForOrientation,
+    OBJC_METHOD(NSLayoutPriority, contentCompressionResistancePriorityForOrientation,
               "contentCompressionResistancePriorityForOrientation:", NSLayoutConstraintOrientation)
-    ZR_METHOD(void, setContentCompressionResistancePriority, "setContentCompressionResistancePriority:forOrientation:",
+    OBJC_METHOD(void, setContentCompressionResistancePriority, "setContentCompressionResistancePriority:forOrientation:",
               NSLayoutPriority, NSLayoutConstraintOrientation)
     // Where the lowest and the first line of text sit, for the baseline attributes; 0 for NSView.
-    ZR_METHOD(CGFloat, baselineOffsetFromBottom, "baselineOffsetFromBottom")
-    ZR_METHOD(CGFloat, firstBaselineOffsetFromTop, "firstBaselineOffsetFromTop")
+    OBJC_METHOD(CGFloat, baselineOffsetFromBottom, "baselineOffsetFromBottom")
+    OBJC_METHOD(CGFloat, firstBaselineOffsetFromTop, "firstBaselineOffsetFromTop")
 
     // A view that makes its constraints in updateConstraints asks for it with
     // setNeedsUpdateConstraints: YES; the next layout pass calls it, children before parents.
-    ZR_METHOD(bool, needsUpdateConstraints, "needsUpdateConstraints")
-    ZR_METHOD(void, setNeedsUpdateConstraints, "setNeedsUpdateConstraints:", bool)
+    OBJC_METHOD(bool, needsUpdateConstraints, "needsUpdateConstraints")
+    OBJC_METHOD(void, setNeedsUpdateConstraints, "setNeedsUpdateConstraints:", bool)
     // NSView's does nothing.
-    ZR_METHOD(void, updateConstraints, "updateConstraints")
+    OBJC_METHOD(void, updateConstraints, "updateConstraints")
     // The smallest size the constraints of this view and of the views below it allow (with the
     // intrinsic size of this view); the view's own frame plays no part.
     NSSize fittingSize();
@@ -170,14 +170,14 @@ public:
     ViewConstraintState& makeConstraintState();
 
     // ---- drawing ----
-    ZR_METHOD(bool, needsDisplay, "needsDisplay")
-    ZR_METHOD(void, setNeedsDisplay, "setNeedsDisplay:", bool)
-    ZR_METHOD(void, setNeedsDisplayInRect, "setNeedsDisplayInRect:", NSRect)
+    OBJC_METHOD(bool, needsDisplay, "needsDisplay")
+    OBJC_METHOD(void, setNeedsDisplay, "setNeedsDisplay:", bool)
+    OBJC_METHOD(void, setNeedsDisplayInRect, "setNeedsDisplayInRect:", NSRect)
     // What needs drawing, in the view's coordinates (empty when nothing does).
     NSRect dirtyRect() const { return dirtyRect_; }
     // Draws the view's content into the current graphics context, whose coordinates are the
     // view's bounds (flipped for flipped views). NSView's draws nothing.
-    ZR_METHOD(void, drawRect, "drawRect:", NSRect)
+    OBJC_METHOD(void, drawRect, "drawRect:", NSRect)
     // Draws the window now when this view or one below it needs display / in any case.
     void displayIfNeeded();
     void display();
@@ -185,23 +185,23 @@ public:
     void clearNeedsDisplay();
 
     // ---- layers ----
-    ZR_METHOD(bool, wantsLayer, "wantsLayer")
-    ZR_METHOD(void, setWantsLayer, "setWantsLayer:", bool)
+    OBJC_METHOD(bool, wantsLayer, "wantsLayer")
+    OBJC_METHOD(void, setWantsLayer, "setWantsLayer:", bool)
     // The backing layer of a layer-backed view, nil otherwise.
     CALayer* layer() const { return layer_.get(); }
     // Makes the layer that backs the view when it becomes layer-backed.
-    ZR_METHOD(Ref<CALayer>, makeBackingLayer, "makeBackingLayer")
+    OBJC_METHOD(Ref<CALayer>, makeBackingLayer, "makeBackingLayer")
     // The backing layer's implicit animation for a change of `key`: none (nil), so a layer-backed
     // view moves, resizes and changes at once.
-    ZR_METHOD(Ref<NSObject>, actionForLayer, "actionForLayer:forKey:", CALayer*, const NSString&)
+    OBJC_METHOD(Ref<NSObject>, actionForLayer, "actionForLayer:forKey:", CALayer*, const NSString&)
 
     // ---- events ----
     // The deepest visible view under `point` (in the superview's coordinates), last subviews first;
     // nil when the point is outside this view or the view is hidden.
-    ZR_METHOD(NSView*, hitTest, "hitTest:", NSPoint)
+    OBJC_METHOD(NSView*, hitTest, "hitTest:", NSPoint)
     bool mouse(NSPoint point, NSRect rect) const;
     // Whether a mouse down on this view may drag the window; NO for NSView (see NSWindow).
-    ZR_METHOD(bool, mouseDownCanMoveWindow, "mouseDownCanMoveWindow")
+    OBJC_METHOD(bool, mouseDownCanMoveWindow, "mouseDownCanMoveWindow")
 
     // ---- tracking areas ----
     const std::vector<Ref<NSTrackingArea>>& trackingAreas() const { return trackingAreas_; }
@@ -209,7 +209,7 @@ public:
     void removeTrackingArea(NSTrackingArea* area);
     // Called by the window, before it routes the next mouse event, on views whose geometry or
     // visibility changed and on views that came into the window. NSView's does nothing.
-    ZR_METHOD(void, updateTrackingAreas, "updateTrackingAreas")
+    OBJC_METHOD(void, updateTrackingAreas, "updateTrackingAreas")
     // The window's bookkeeping of the call above.
     bool trackingAreasNeedUpdate() const { return trackingAreasNeedUpdate_; }
     void setTrackingAreasNeedUpdate(bool needed) { trackingAreasNeedUpdate_ = needed; }

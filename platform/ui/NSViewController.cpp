@@ -3,6 +3,8 @@
 #include "platform/ui/InterfaceFileError.h"
 #include "platform/ui/NSNib.h"
 
+OBJC_CLASS_IMPLEMENTATION(NSViewController);
+
 NSViewController::NSViewController() = default;
 
 NSViewController::NSViewController(NSString nibName, NSBundle* bundle)

@@ -22,7 +22,7 @@
 #include "platform/ui/NSView.h"
 
 class PLATFORM_API NSViewController : public NSResponder {
-    ZR_CLASS(NSViewController, NSResponder)
+    OBJC_CLASS(NSViewController, NSResponder)
 public:
     NSViewController();
     NSViewController(NSString nibName, NSBundle* bundle);
@@ -30,12 +30,12 @@ public:
 
     // ---- made by name ----
     // Takes the nib name and bundle; subclasses that are made this way do their set-up here.
-    ZR_METHOD(void, initWithNibName, "initWithNibName:bundle:", NSString, NSBundle*)
+    OBJC_METHOD(void, initWithNibName, "initWithNibName:bundle:", NSString, NSBundle*)
     // Sent by the interface-file loader before properties and outlets are set; answers whether
     // the controller could be made from the coder's element (NSViewController's always can).
-    ZR_METHOD(bool, initWithCoder, "initWithCoder:", NSCoder*)
+    OBJC_METHOD(bool, initWithCoder, "initWithCoder:", NSCoder*)
     // Sent once every object of the file is made and connected.
-    ZR_METHOD(void, awakeFromNib, "awakeFromNib")
+    OBJC_METHOD(void, awakeFromNib, "awakeFromNib")
 
     // The name given, else the class name when the bundle has a file of that name; empty otherwise.
     NSString nibName() const;
@@ -43,19 +43,19 @@ public:
     Ref<NSBundle> nibBundle() const { return nibBundle_; }
 
     // ---- the view ----
-    ZR_METHOD(NSView*, view, "view")
-    ZR_METHOD(void, setView, "setView:", NSView*)
+    OBJC_METHOD(NSView*, view, "view")
+    OBJC_METHOD(void, setView, "setView:", NSView*)
     bool isViewLoaded() const { return static_cast<bool>(view_); }
     // Makes the view (see above); throws when there is nothing to make it from.
-    ZR_METHOD(void, loadView, "loadView")
-    ZR_METHOD(void, viewDidLoad, "viewDidLoad")
-    ZR_METHOD(void, viewWillAppear, "viewWillAppear")
-    ZR_METHOD(void, viewDidAppear, "viewDidAppear")
-    ZR_METHOD(void, viewWillDisappear, "viewWillDisappear")
-    ZR_METHOD(void, viewDidDisappear, "viewDidDisappear")
+    OBJC_METHOD(void, loadView, "loadView")
+    OBJC_METHOD(void, viewDidLoad, "viewDidLoad")
+    OBJC_METHOD(void, viewWillAppear, "viewWillAppear")
+    OBJC_METHOD(void, viewDidAppear, "viewDidAppear")
+    OBJC_METHOD(void, viewWillDisappear, "viewWillDisappear")
+    OBJC_METHOD(void, viewDidDisappear, "viewDidDisappear")
 
-    ZR_PROPERTY(NSString, title, setTitle)
-    ZR_PROPERTY(Ref<NSObject>, representedObject, setRepresentedObject)
+    OBJC_PROPERTY(NSString, title, setTitle)
+    OBJC_PROPERTY(Ref<NSObject>, representedObject, setRepresentedObject)
 
     // The storyboard that made the controller; nil for one made by code.
     Ref<NSStoryboard> storyboard() const { return storyboard_; }

@@ -12,6 +12,8 @@
 #include "platform/ui/WindowTitleBar.h"
 #include "platform/ui/WindowRenderer.h"
 
+OBJC_CLASS_IMPLEMENTATION(NSWindow);
+
 namespace {
 
 NSInteger nextWindowNumber() {

@@ -78,7 +78,7 @@ inline constexpr NSModalResponse NSModalResponseAbort = -1001;
 inline constexpr NSModalResponse NSModalResponseContinue = -1002;
 
 class PLATFORM_API NSWindow : public NSResponder {
-    ZR_CLASS(NSWindow, NSResponder)
+    OBJC_CLASS(NSWindow, NSResponder)
 public:
     static constexpr CGFloat titleBarHeight = 28;
     // Seconds between the frames of running layer animations.
@@ -91,14 +91,14 @@ public:
 
     // Sets the content rectangle and style of a window that was created by class name; subclasses
     // created that way do their set-up here (calling NSWindow's first).
-    ZR_METHOD(void, initWithContentRect, "initWithContentRect:styleMask:backing:defer:", NSRect, NSWindowStyleMask,
+    OBJC_METHOD(void, initWithContentRect, "initWithContentRect:styleMask:backing:defer:", NSRect, NSWindowStyleMask,
               NSBackingStoreType, bool)
 
     // ---- geometry ----
     NSRect frame() const { return frame_; }
-    ZR_METHOD(void, setFrame, "setFrame:display:", NSRect, bool)
+    OBJC_METHOD(void, setFrame, "setFrame:display:", NSRect, bool)
     // Windows move at once: `animate` is accepted and the frame set without animation.
-    ZR_METHOD_AS(void, setFrame, setFrameAnimate, "setFrame:display:animate:", NSRect, bool, bool)
+    OBJC_METHOD_AS(void, setFrame, setFrameAnimate, "setFrame:display:animate:", NSRect, bool, bool)
     void setFrameOrigin(NSPoint origin);
     // Resizes the content area, keeping the window's top-left corner in place.
     void setContentSize(NSSize size);
@@ -113,8 +113,8 @@ public:
     NSRect convertRectToScreen(NSRect rect) const;
     NSRect convertRectFromScreen(NSRect rect) const;
 
-    ZR_METHOD(NSString, title, "title")
-    ZR_METHOD(void, setTitle, "setTitle:", NSString)
+    OBJC_METHOD(NSString, title, "title")
+    OBJC_METHOD(void, setTitle, "setTitle:", NSString)
 
     // ---- content ----
     NSView* contentView() const;
@@ -122,7 +122,7 @@ public:
     // makes itself the view's next responder.
     void setContentView(NSView* view);
     // The controller whose view is the content view. Any responder answering `view` (declared as
-    // ZR_METHOD(NSView*, view, "view")) can be one: setting it loads that view, makes it the
+    // OBJC_METHOD(NSView*, view, "view")) can be one: setting it loads that view, makes it the
     // content view, puts the controller between the view and the window in the responder chain
     // and releases the controller it replaces. While the window is on screen, and when it comes
     // on or goes off it, the controllers that answer them get viewWillAppear / viewDidAppear and
@@ -136,18 +136,18 @@ public:
 
     // ---- on screen ----
     bool isVisible() const { return visible_; }
-    ZR_METHOD(void, orderFront, "orderFront:", NSObject*)
-    ZR_METHOD(void, makeKeyAndOrderFront, "makeKeyAndOrderFront:", NSObject*)
-    ZR_METHOD(void, orderOut, "orderOut:", NSObject*)
+    OBJC_METHOD(void, orderFront, "orderFront:", NSObject*)
+    OBJC_METHOD(void, makeKeyAndOrderFront, "makeKeyAndOrderFront:", NSObject*)
+    OBJC_METHOD(void, orderOut, "orderOut:", NSObject*)
     // Asks the delegate's windowShouldClose: (when it answers it), then closes.
-    ZR_METHOD(void, performClose, "performClose:", NSObject*)
+    OBJC_METHOD(void, performClose, "performClose:", NSObject*)
     // Tells the delegate windowWillClose:, ends the window's sheets, takes it and its child windows
     // off the screen and lets the application release it.
-    ZR_METHOD(void, close, "close")
+    OBJC_METHOD(void, close, "close")
     // Asks the host to minimize the window.
-    ZR_METHOD(void, miniaturize, "miniaturize:", NSObject*)
+    OBJC_METHOD(void, miniaturize, "miniaturize:", NSObject*)
     // Toggles between filling the screen's visible frame and the frame the window had before.
-    ZR_METHOD(void, zoom, "zoom:", NSObject*)
+    OBJC_METHOD(void, zoom, "zoom:", NSObject*)
     bool isZoomed() const { return zoomed_; }
     // Fills the window behind its views; a light grey until set. A window that is not opaque
     // with a clear background shows through where its views draw nothing.
@@ -168,17 +168,17 @@ public:
     void makeKeyWindow();
     void makeMainWindow();
     // YES for titled windows, NO for borderless ones.
-    ZR_METHOD(bool, canBecomeKeyWindow, "canBecomeKeyWindow")
+    OBJC_METHOD(bool, canBecomeKeyWindow, "canBecomeKeyWindow")
     // YES for visible titled windows that are not sheets.
-    ZR_METHOD(bool, canBecomeMainWindow, "canBecomeMainWindow")
-    ZR_METHOD(void, becomeKeyWindow, "becomeKeyWindow")
-    ZR_METHOD(void, resignKeyWindow, "resignKeyWindow")
-    ZR_METHOD(void, becomeMainWindow, "becomeMainWindow")
-    ZR_METHOD(void, resignMainWindow, "resignMainWindow")
+    OBJC_METHOD(bool, canBecomeMainWindow, "canBecomeMainWindow")
+    OBJC_METHOD(void, becomeKeyWindow, "becomeKeyWindow")
+    OBJC_METHOD(void, resignKeyWindow, "resignKeyWindow")
+    OBJC_METHOD(void, becomeMainWindow, "becomeMainWindow")
+    OBJC_METHOD(void, resignMainWindow, "resignMainWindow")
 
     // ---- moving by the mouse ----
-    ZR_METHOD(bool, isMovableByWindowBackground, "isMovableByWindowBackground")
-    ZR_METHOD(void, setMovableByWindowBackground, "setMovableByWindowBackground:", bool)
+    OBJC_METHOD(bool, isMovableByWindowBackground, "isMovableByWindowBackground")
+    OBJC_METHOD(void, setMovableByWindowBackground, "setMovableByWindowBackground:", bool)
     // Whether a mouse down at `point` (base coordinates) drags the window, by the rule above.
     bool isMovableAtPoint(NSPoint point);
 
@@ -211,7 +211,7 @@ public:
     // The window itself when `responder` is nil. Answers NO when the current first responder
     // refuses to resign or the new one refuses to become it.
     bool makeFirstResponder(NSResponder* responder);
-    ZR_METHOD(void, sendEvent, "sendEvent:", NSEvent*)
+    OBJC_METHOD(void, sendEvent, "sendEvent:", NSEvent*)
     // The next matching event of the application, served by a nested run of the main run loop
     // (see NSApplication).
     Ref<NSEvent> nextEventMatchingMask(NSEventMask mask, DispatchTime until, const NSString& mode, bool dequeue);
@@ -234,7 +234,7 @@ public:
 
     // ---- the delegate: windowShouldClose:, windowWillClose:, windowDidMove:, ... when it answers
     // them ----
-    ZR_PROPERTY(Weak<NSObject>, delegate, setDelegate)
+    OBJC_PROPERTY(Weak<NSObject>, delegate, setDelegate)
 
     // ---- bookkeeping of views and the backend ----
     // A view whose geometry or visibility changed, or that came into the window: it gets

@@ -1,5 +1,7 @@
 #include "platform/ui/NSWindowController.h"
 
+OBJC_CLASS_IMPLEMENTATION(NSWindowController);
+
 NSWindowController::NSWindowController(NSWindow* window) : window_(window) {}
 
 bool NSWindowController::initWithCoderImpl(NSCoder*) { return true; }

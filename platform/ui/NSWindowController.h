@@ -12,29 +12,29 @@
 #include "platform/ui/NSWindow.h"
 
 class PLATFORM_API NSWindowController : public NSResponder {
-    ZR_CLASS(NSWindowController, NSResponder)
+    OBJC_CLASS(NSWindowController, NSResponder)
 public:
     NSWindowController() = default;
     explicit NSWindowController(NSWindow* window);
 
     // Sent by the interface-file loader before properties and outlets are set; answers whether
     // the controller could be made from the coder's element (NSWindowController's always can).
-    ZR_METHOD(bool, initWithCoder, "initWithCoder:", NSCoder*)
+    OBJC_METHOD(bool, initWithCoder, "initWithCoder:", NSCoder*)
     // Sent once every object of the scene is made and connected.
-    ZR_METHOD(void, awakeFromNib, "awakeFromNib")
+    OBJC_METHOD(void, awakeFromNib, "awakeFromNib")
 
     // ---- the window ----
     // Loads the window on first use (loadWindow, then windowDidLoad when there is one).
-    ZR_METHOD(NSWindow*, window, "window")
-    ZR_METHOD(void, setWindow, "setWindow:", NSWindow*)
+    OBJC_METHOD(NSWindow*, window, "window")
+    OBJC_METHOD(void, setWindow, "setWindow:", NSWindow*)
     bool isWindowLoaded() const { return static_cast<bool>(window_); }
     // Takes the window the scene made; NSWindowController's has nothing else to load from.
-    ZR_METHOD(void, loadWindow, "loadWindow")
-    ZR_METHOD(void, windowDidLoad, "windowDidLoad")
+    OBJC_METHOD(void, loadWindow, "loadWindow")
+    OBJC_METHOD(void, windowDidLoad, "windowDidLoad")
 
     // Loads the window when needed, shows it in front and makes it key (and main when it can be).
-    ZR_METHOD(void, showWindow, "showWindow:", NSObject*)
-    ZR_METHOD(void, close, "close")
+    OBJC_METHOD(void, showWindow, "showWindow:", NSObject*)
+    OBJC_METHOD(void, close, "close")
 
     // The window's content view controller.
     NSResponder* contentViewController();

@@ -8,6 +8,9 @@
 #include "platform/text/NSFont.h"
 #include "platform/text/NSStringDrawing.h"
 
+OBJC_CLASS_IMPLEMENTATION(WindowTitleBarButton);
+OBJC_CLASS_IMPLEMENTATION(WindowTitleBar);
+
 namespace {
 
 constexpr CGFloat kFirstButtonX = 10;

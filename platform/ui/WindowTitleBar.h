@@ -17,7 +17,7 @@
 #include "platform/ui/NSView.h"
 
 class PLATFORM_API WindowTitleBarButton : public NSButton {
-    ZR_CLASS(WindowTitleBarButton, NSButton)
+    OBJC_CLASS(WindowTitleBarButton, NSButton)
 public:
     static constexpr CGFloat diameter = 12;
 
@@ -32,7 +32,7 @@ public:
 
     // A filled circle in the button's colour, darker while pressed; grey when the window is not
     // the key window or the button is disabled.
-    ZR_OVERRIDE(void, drawRect, NSRect)
+    OBJC_OVERRIDE(void, drawRect, NSRect)
 
 private:
     NSWindowButton kind_ = NSWindowCloseButton;
@@ -40,7 +40,7 @@ private:
 };
 
 class PLATFORM_API WindowTitleBar : public NSView {
-    ZR_CLASS(WindowTitleBar, NSView)
+    OBJC_CLASS(WindowTitleBar, NSView)
 public:
     static constexpr CGFloat backgroundWhite = 0.91;
     static constexpr CGFloat separatorWhite = 0.78;
@@ -54,9 +54,9 @@ public:
     // Enables the buttons the style asks for and disables the others.
     void enableButtonsForStyle(NSWindowStyleMask style);
 
-    ZR_OVERRIDE(void, drawRect, NSRect)
-    ZR_OVERRIDE(void, mouseEntered, NSEvent*)
-    ZR_OVERRIDE(void, mouseExited, NSEvent*)
+    OBJC_OVERRIDE(void, drawRect, NSRect)
+    OBJC_OVERRIDE(void, mouseEntered, NSEvent*)
+    OBJC_OVERRIDE(void, mouseExited, NSEvent*)
 
 private:
     std::array<Ref<WindowTitleBarButton>, 3> buttons_;

@@ -3,6 +3,8 @@
 #include "platform/foundation/NSNumber.h"
 #include "platform/text/CTLine.h"
 
+OBJC_CLASS_IMPLEMENTATION(CountingLinkLabel);
+
 void CountingLinkLabel::setAttributedStringValueImpl(NSAttributedString* value) {
     ++stores;
     ZRLinkLabel::setAttributedStringValueImpl(value);

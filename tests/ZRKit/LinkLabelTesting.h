@@ -10,10 +10,10 @@
 
 // Counts the attributed strings stored into it: every restyle stores one.
 class CountingLinkLabel : public ZRLinkLabel {
-    ZR_CLASS(CountingLinkLabel, ZRLinkLabel)
+    OBJC_CLASS(CountingLinkLabel, ZRLinkLabel)
 public:
     using ZRLinkLabel::ZRLinkLabel;
-    ZR_OVERRIDE(void, setAttributedStringValue, NSAttributedString*)
+    OBJC_OVERRIDE(void, setAttributedStringValue, NSAttributedString*)
     int stores = 0;
 };
 

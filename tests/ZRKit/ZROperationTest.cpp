@@ -18,10 +18,11 @@ using Log = std::vector<std::string>;
 // View classes of their own, so that each test sees its own state subclass.
 #define ZR_TEST_VIEW(Name, Base)   \
     class Name : public Base {     \
-        ZR_CLASS(Name, Base)       \
+        OBJC_CLASS(Name, Base)     \
     public:                        \
         using Base::Base;          \
-    };
+    };                             \
+    OBJC_CLASS_IMPLEMENTATION(Name);
 ZR_TEST_VIEW(RegistrationPlate, NSView)
 ZR_TEST_VIEW(SharedPlate, NSView)
 ZR_TEST_VIEW(EventPlate, NSView)
@@ -33,27 +34,30 @@ ZR_TEST_VIEW(StateField, NSTextField)
 
 // Reports ReportedPlate as its class, as objects under key-value observing report the observed one.
 class ReportedPlate : public NSView {
-    ZR_CLASS(ReportedPlate, NSView)
+    OBJC_CLASS(ReportedPlate, NSView)
 public:
     using NSView::NSView;
 };
+OBJC_CLASS_IMPLEMENTATION(ReportedPlate);
 class ObservedPlate : public ReportedPlate {
-    ZR_CLASS(ObservedPlate, ReportedPlate)
+    OBJC_CLASS(ObservedPlate, ReportedPlate)
 public:
     using ReportedPlate::ReportedPlate;
-    ZR_OVERRIDE(Class, class_)
+    OBJC_OVERRIDE(Class, class_)
 };
+OBJC_CLASS_IMPLEMENTATION(ObservedPlate);
 Class ObservedPlate::class_Impl() { return ReportedPlate::staticClass(); }
 
 // A view with its own mouse handlers, to see that the replacements forward to them.
 class HandlerPlate : public NSView {
-    ZR_CLASS(HandlerPlate, NSView)
+    OBJC_CLASS(HandlerPlate, NSView)
 public:
     using NSView::NSView;
-    ZR_OVERRIDE(void, mouseDown, NSEvent*)
-    ZR_OVERRIDE(void, mouseUp, NSEvent*)
+    OBJC_OVERRIDE(void, mouseDown, NSEvent*)
+    OBJC_OVERRIDE(void, mouseUp, NSEvent*)
     Log* log = nullptr;
 };
+OBJC_CLASS_IMPLEMENTATION(HandlerPlate);
 void HandlerPlate::mouseDownImpl(NSEvent*) { log->push_back("own down"); }
 void HandlerPlate::mouseUpImpl(NSEvent*) { log->push_back("own up"); }
 

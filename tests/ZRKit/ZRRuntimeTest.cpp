@@ -7,37 +7,41 @@
 
 // Base <- Widget <- Gizmo, with Base playing the stop class (as NSResponder does for views).
 class Base : public NSObject {
-    ZR_CLASS(Base, NSObject)
+    OBJC_CLASS(Base, NSObject)
 public:
-    ZR_METHOD(std::string, press, "press")
-    ZR_METHOD(std::string, zr_press, "zr_press")
+    OBJC_METHOD(std::string, press, "press")
+    OBJC_METHOD(std::string, zr_press, "zr_press")
 };
+OBJC_CLASS_IMPLEMENTATION(Base);
 std::string Base::pressImpl() { return "base press"; }
 // The replacement calls "itself", which after swizzling runs the previous press.
 std::string Base::zr_pressImpl() { return "zr(" + objc::send<std::string>(this, sel_registerName("zr_press")) + ")"; }
 
 class Widget : public Base {
-    ZR_CLASS(Widget, Base)
+    OBJC_CLASS(Widget, Base)
 public:
-    ZR_OVERRIDE(std::string, press)
-    ZR_PROPERTY(Ref<NSObject>, payload, setPayload)
-    ZR_PROPERTY(double, level, setLevel)
+    OBJC_OVERRIDE(std::string, press)
+    OBJC_PROPERTY(Ref<NSObject>, payload, setPayload)
+    OBJC_PROPERTY(double, level, setLevel)
 };
+OBJC_CLASS_IMPLEMENTATION(Widget);
 std::string Widget::pressImpl() { return "widget press"; }
 
 class Gizmo : public Widget {
-    ZR_CLASS(Gizmo, Widget)
+    OBJC_CLASS(Gizmo, Widget)
 public:
-    ZR_PROPERTY(Ref<NSObject>, extra, setExtra)
+    OBJC_PROPERTY(Ref<NSObject>, extra, setExtra)
 };
+OBJC_CLASS_IMPLEMENTATION(Gizmo);
 
 // Reports Widget as its class, as objects under key-value observing report their original class.
 class Disguised : public Widget {
-    ZR_CLASS(Disguised, Widget)
+    OBJC_CLASS(Disguised, Widget)
 public:
-    ZR_OVERRIDE(Class, class_)
-    ZR_PROPERTY(Ref<NSObject>, secret, setSecret)
+    OBJC_OVERRIDE(Class, class_)
+    OBJC_PROPERTY(Ref<NSObject>, secret, setSecret)
 };
+OBJC_CLASS_IMPLEMENTATION(Disguised);
 Class Disguised::class_Impl() { return Widget::staticClass(); }
 
 namespace {

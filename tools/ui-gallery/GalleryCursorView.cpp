@@ -7,6 +7,8 @@
 #include "platform/text/NSStringDrawing.h"
 #include "platform/ui/NSCursor.h"
 
+OBJC_CLASS_IMPLEMENTATION(GalleryCursorView);
+
 void GalleryCursorView::updateTrackingAreasImpl() {
     if (area_) removeTrackingArea(area_);
     area_ = make<NSTrackingArea>(CGRectZero,

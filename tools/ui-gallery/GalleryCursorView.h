@@ -8,14 +8,14 @@
 #include "platform/ui/NSView.h"
 
 class GalleryCursorView : public NSView {
-    ZR_CLASS(GalleryCursorView, NSView)
+    OBJC_CLASS(GalleryCursorView, NSView)
 public:
     using NSView::NSView;
-    ZR_OVERRIDE(void, updateTrackingAreas)
-    ZR_OVERRIDE(void, mouseEntered, NSEvent*)
-    ZR_OVERRIDE(void, mouseExited, NSEvent*)
-    ZR_OVERRIDE(void, cursorUpdate, NSEvent*)
-    ZR_OVERRIDE(void, drawRect, NSRect)
+    OBJC_OVERRIDE(void, updateTrackingAreas)
+    OBJC_OVERRIDE(void, mouseEntered, NSEvent*)
+    OBJC_OVERRIDE(void, mouseExited, NSEvent*)
+    OBJC_OVERRIDE(void, cursorUpdate, NSEvent*)
+    OBJC_OVERRIDE(void, drawRect, NSRect)
 
 private:
     Ref<NSTrackingArea> area_;

@@ -3,6 +3,8 @@
 #include "platform/graphics/NSBezierPath.h"
 #include "platform/graphics/NSColor.h"
 
+OBJC_CLASS_IMPLEMENTATION(GalleryFlippedView);
+
 bool GalleryFlippedView::isFlippedImpl() { return true; }
 
 void GalleryFlippedView::drawRectImpl(NSRect) {

@@ -7,9 +7,9 @@
 #include "platform/ui/NSView.h"
 
 class GalleryFlippedView : public NSView {
-    ZR_CLASS(GalleryFlippedView, NSView)
+    OBJC_CLASS(GalleryFlippedView, NSView)
 public:
     using NSView::NSView;
-    ZR_OVERRIDE(bool, isFlipped)
-    ZR_OVERRIDE(void, drawRect, NSRect)
+    OBJC_OVERRIDE(bool, isFlipped)
+    OBJC_OVERRIDE(void, drawRect, NSRect)
 };

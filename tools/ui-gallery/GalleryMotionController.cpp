@@ -12,6 +12,8 @@
 #include "platform/quartz/CASpringAnimation.h"
 #include "platform/quartz/CATransition.h"
 
+OBJC_CLASS_IMPLEMENTATION(GalleryMotionController);
+
 namespace {
 
 const char* const kShortText = "Pinned edges, a centred button and the label's own height decide this panel's size.";

@@ -10,21 +10,21 @@
 #include "platform/ui/NSViewController.h"
 
 class GalleryMotionController : public NSViewController {
-    ZR_CLASS(GalleryMotionController, NSViewController)
+    OBJC_CLASS(GalleryMotionController, NSViewController)
 public:
     static constexpr double pushInterval = 1.5;
 
     ~GalleryMotionController() override;
 
-    ZR_PROPERTY(Weak<NSView>, movingView, setMovingView)
-    ZR_PROPERTY(Weak<NSView>, springView, setSpringView)
-    ZR_PROPERTY(Weak<NSView>, pushView, setPushView)
-    ZR_PROPERTY(Weak<NSView>, panel, setPanel)
-    ZR_PROPERTY(Weak<NSTextField>, panelText, setPanelText)
-    ZR_OVERRIDE(void, viewDidLoad)
-    ZR_OVERRIDE(void, viewDidAppear)
-    ZR_OVERRIDE(void, viewDidDisappear)
-    ZR_METHOD(void, toggleText, "toggleText:", NSObject*)
+    OBJC_PROPERTY(Weak<NSView>, movingView, setMovingView)
+    OBJC_PROPERTY(Weak<NSView>, springView, setSpringView)
+    OBJC_PROPERTY(Weak<NSView>, pushView, setPushView)
+    OBJC_PROPERTY(Weak<NSView>, panel, setPanel)
+    OBJC_PROPERTY(Weak<NSTextField>, panelText, setPanelText)
+    OBJC_OVERRIDE(void, viewDidLoad)
+    OBJC_OVERRIDE(void, viewDidAppear)
+    OBJC_OVERRIDE(void, viewDidDisappear)
+    OBJC_METHOD(void, toggleText, "toggleText:", NSObject*)
 
     // How many colours the push panel has moved on.
     int pushes() const { return pushes_; }

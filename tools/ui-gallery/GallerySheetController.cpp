@@ -2,6 +2,8 @@
 
 #include "platform/ui/NSWindow.h"
 
+OBJC_CLASS_IMPLEMENTATION(GallerySheetController);
+
 void GallerySheetController::doneImpl(NSObject*) {
     NSWindow* sheet = view()->window();
     if (!sheet) return;

@@ -5,7 +5,7 @@
 #include "platform/ui/NSViewController.h"
 
 class GallerySheetController : public NSViewController {
-    ZR_CLASS(GallerySheetController, NSViewController)
+    OBJC_CLASS(GallerySheetController, NSViewController)
 public:
-    ZR_METHOD(void, done, "done:", NSObject*)
+    OBJC_METHOD(void, done, "done:", NSObject*)
 };

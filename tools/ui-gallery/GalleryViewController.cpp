@@ -8,6 +8,8 @@
 #include "platform/ui/NSStoryboard.h"
 #include "platform/ui/NSWindow.h"
 
+OBJC_CLASS_IMPLEMENTATION(GalleryViewController);
+
 namespace {
 
 Ref<NSAttributedString> attributedRuns() {

@@ -10,16 +10,16 @@
 #include "platform/ui/NSWindowController.h"
 
 class GalleryViewController : public NSViewController {
-    ZR_CLASS(GalleryViewController, NSViewController)
+    OBJC_CLASS(GalleryViewController, NSViewController)
 public:
-    ZR_PROPERTY(Weak<NSTextField>, attributedLabel, setAttributedLabel)
-    ZR_PROPERTY(Weak<NSTextField>, statusLabel, setStatusLabel)
-    ZR_PROPERTY(Weak<NSView>, layerView, setLayerView)
-    ZR_OVERRIDE(void, viewDidLoad)
-    ZR_METHOD(void, borderedButtonClicked, "borderedButtonClicked:", NSObject*)
-    ZR_METHOD(void, borderlessButtonClicked, "borderlessButtonClicked:", NSObject*)
-    ZR_METHOD(void, showSheet, "showSheet:", NSObject*)
-    ZR_METHOD(void, showMotion, "showMotion:", NSObject*)
+    OBJC_PROPERTY(Weak<NSTextField>, attributedLabel, setAttributedLabel)
+    OBJC_PROPERTY(Weak<NSTextField>, statusLabel, setStatusLabel)
+    OBJC_PROPERTY(Weak<NSView>, layerView, setLayerView)
+    OBJC_OVERRIDE(void, viewDidLoad)
+    OBJC_METHOD(void, borderedButtonClicked, "borderedButtonClicked:", NSObject*)
+    OBJC_METHOD(void, borderlessButtonClicked, "borderlessButtonClicked:", NSObject*)
+    OBJC_METHOD(void, showSheet, "showSheet:", NSObject*)
+    OBJC_METHOD(void, showMotion, "showMotion:", NSObject*)
     // The motion window's controller once the window was opened.
     NSWindowController* motionWindowController() const { return motionWindowController_.get(); }
 

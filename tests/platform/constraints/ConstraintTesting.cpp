@@ -1,5 +1,7 @@
 #include "tests/platform/constraints/ConstraintTesting.h"
 
+OBJC_CLASS_IMPLEMENTATION(FlippedView);
+
 Ref<NSLayoutConstraint> relate(NSView* a, NSLayoutAttribute attribute, NSLayoutRelation relation, NSView* b,
                                NSLayoutAttribute otherAttribute, CGFloat c, CGFloat multiplier) {
     return NSLayoutConstraint::constraintWithItem(a, attribute, relation, b, otherAttribute, multiplier, c);

@@ -21,10 +21,10 @@ Ref<NSView> addPlaced(NSView* parent, Ref<NSView> view);
 inline Ref<NSView> addPlaced(NSView* parent) { return addPlaced(parent, make<NSView>()); }
 
 class FlippedView : public NSView {
-    ZR_CLASS(FlippedView, NSView)
+    OBJC_CLASS(FlippedView, NSView)
 public:
     using NSView::NSView;
-    ZR_OVERRIDE(bool, isFlipped)
+    OBJC_OVERRIDE(bool, isFlipped)
 };
 
 inline void PrintTo(const CGRect& r, std::ostream* os) {

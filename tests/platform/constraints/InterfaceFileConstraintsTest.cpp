@@ -13,13 +13,14 @@
 namespace {
 
 class NibConstraintScreen : public NSViewController {
-    ZR_CLASS(NibConstraintScreen, NSViewController)
+    OBJC_CLASS(NibConstraintScreen, NSViewController)
 public:
-    ZR_PROPERTY(Weak<NSLayoutConstraint>, boxWidth, setBoxWidth)
-    ZR_PROPERTY(Weak<NSTextField>, title, setTitle)
-    ZR_PROPERTY(Weak<NSView>, box, setBox)
-    ZR_PROPERTY(Weak<NSView>, framed, setFramed)
+    OBJC_PROPERTY(Weak<NSLayoutConstraint>, boxWidth, setBoxWidth)
+    OBJC_PROPERTY(Weak<NSTextField>, title, setTitle)
+    OBJC_PROPERTY(Weak<NSView>, box, setBox)
+    OBJC_PROPERTY(Weak<NSView>, framed, setFramed)
 };
+OBJC_CLASS_IMPLEMENTATION(NibConstraintScreen);
 
 // The screen's view is 400 × 200 (unflipped): a title 20 points in and 15 down, a box below it
 // (at least 8 points, preferably 100 from the top) as wide as its own constraint says and twice

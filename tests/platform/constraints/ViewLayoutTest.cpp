@@ -337,13 +337,14 @@ TEST_F(ViewLayout, FittingSizeIsTheSmallestSizeTheSubtreeAllows) {
 
 // Records its updateConstraints calls and makes its constraint there.
 class SelfConstrainingView : public NSView {
-    ZR_CLASS(SelfConstrainingView, NSView)
+    OBJC_CLASS(SelfConstrainingView, NSView)
 public:
-    ZR_OVERRIDE(void, updateConstraints)
+    OBJC_OVERRIDE(void, updateConstraints)
     CGFloat width = 10;
     int updates = 0;
     Ref<NSLayoutConstraint> widthConstraint;
 };
+OBJC_CLASS_IMPLEMENTATION(SelfConstrainingView);
 
 void SelfConstrainingView::updateConstraintsImpl() {
     ++updates;

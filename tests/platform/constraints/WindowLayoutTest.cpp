@@ -12,11 +12,12 @@ namespace {
 
 // Counts the mouse downs it gets.
 class PressCountingView : public NSView {
-    ZR_CLASS(PressCountingView, NSView)
+    OBJC_CLASS(PressCountingView, NSView)
 public:
-    ZR_OVERRIDE(void, mouseDown, NSEvent*)
+    OBJC_OVERRIDE(void, mouseDown, NSEvent*)
     int presses = 0;
 };
+OBJC_CLASS_IMPLEMENTATION(PressCountingView);
 
 void PressCountingView::mouseDownImpl(NSEvent*) { ++presses; }
 

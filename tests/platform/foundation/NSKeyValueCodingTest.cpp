@@ -12,18 +12,19 @@ enum class Alignment : long long { Left = 0, Right = 1, Center = 2 };
 
 // A control-like class whose properties an interface file would set by name.
 class Gadget : public NSObject {
-    ZR_CLASS(Gadget, NSObject)
+    OBJC_CLASS(Gadget, NSObject)
 public:
-    ZR_PROPERTY(NSString, title, setTitle)
-    ZR_PROPERTY(bool, enabled, setEnabled)
-    ZR_PROPERTY(double, progress, setProgress)
-    ZR_PROPERTY(Alignment, alignment, setAlignment)
-    ZR_PROPERTY(float, scale, setScale)
-    ZR_PROPERTY(CGRect, frame, setFrame)
-    ZR_PROPERTY(Ref<NSNumber>, badge, setBadge)
-    ZR_PROPERTY_CUSTOM_SETTER(int, clicks, setClicks)
+    OBJC_PROPERTY(NSString, title, setTitle)
+    OBJC_PROPERTY(bool, enabled, setEnabled)
+    OBJC_PROPERTY(double, progress, setProgress)
+    OBJC_PROPERTY(Alignment, alignment, setAlignment)
+    OBJC_PROPERTY(float, scale, setScale)
+    OBJC_PROPERTY(CGRect, frame, setFrame)
+    OBJC_PROPERTY(Ref<NSNumber>, badge, setBadge)
+    OBJC_PROPERTY_CUSTOM_SETTER(int, clicks, setClicks)
     int setterCalls = 0;
 };
+OBJC_CLASS_IMPLEMENTATION(Gadget);
 void Gadget::setClicksImpl(int value) {
     ++setterCalls;
     _clicks = value;
@@ -31,13 +32,12 @@ void Gadget::setClicksImpl(int value) {
 
 // Storage without accessor methods: values go to the ivars directly.
 class Plain : public NSObject {
-    ZR_CLASS(Plain, NSObject)
+    OBJC_CLASS(Plain, NSObject)
 public:
-    NSString _name;
-    double _ratio = 0;
-    static inline const bool declared = objc::detail::declareIvar<Plain, &Plain::_name>("_name") &&
-                                        objc::detail::declareIvar<Plain, &Plain::_ratio>("_ratio");
+    OBJC_IVAR(NSString, _name)
+    OBJC_IVAR(double, _ratio)
 };
+OBJC_CLASS_IMPLEMENTATION(Plain);
 
 TEST(KeyValueCoding, SettersAreFoundByNameAndValuesConverted) {
     auto g = make<Gadget>();
@@ -80,7 +80,7 @@ TEST(KeyValueCoding, ValuesAreReadBackByName) {
 
 TEST(KeyValueCoding, IvarsServeWhenThereIsNoAccessor) {
     auto p = make<Plain>();
-    ASSERT_TRUE(Plain::declared);
+    ASSERT_NE(class_getInstanceVariable(Plain::staticClass(), "_ratio"), nullptr);
     NSSetValueForKey(p, NSString("pixo"), "name");
     NSSetValueForKey(p, 0.75, "ratio");
     EXPECT_EQ(p->_name, NSString("pixo"));

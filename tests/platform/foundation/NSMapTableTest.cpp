@@ -9,8 +9,9 @@ namespace {
 
 // An operation object as a per-state table holds one: any object, kept as it is.
 class StateOperation : public NSObject {
-    ZR_CLASS(StateOperation, NSObject)
+    OBJC_CLASS(StateOperation, NSObject)
 };
+OBJC_CLASS_IMPLEMENTATION(StateOperation);
 
 Ref<NSNumber> state(std::int64_t n) { return NSNumber::numberWithInteger(n); }
 

@@ -10,9 +10,9 @@
 
 // Records what it receives through its notification handler, in a log shared with other probes.
 class NotificationProbe : public NSObject {
-    ZR_CLASS(NotificationProbe, NSObject)
+    OBJC_CLASS(NotificationProbe, NSObject)
 public:
-    ZR_METHOD(void, received, "receivedWithSender:", NSNotification*)
+    OBJC_METHOD(void, received, "receivedWithSender:", NSNotification*)
 
     NotificationProbe() = default;
     NotificationProbe(std::string label, std::vector<std::string>* log) : label(std::move(label)), log(log) {}
@@ -23,6 +23,7 @@ public:
     std::thread::id thread;
     std::function<void()> onReceive;
 };
+OBJC_CLASS_IMPLEMENTATION(NotificationProbe);
 void NotificationProbe::receivedImpl(NSNotification* notification) {
     last = notification;
     thread = std::this_thread::get_id();
@@ -39,7 +40,7 @@ class NotificationCenterTest : public ::testing::Test {
 protected:
     Ref<NotificationProbe> probe(const char* label) { return make<NotificationProbe>(label, &log); }
     void observe(NotificationProbe* p, std::optional<NSString> name, NSObject* object = nullptr) {
-        center->addObserver(p, NotificationProbe::zrSel_received(), std::move(name), object);
+        center->addObserver(p, NotificationProbe::objcSel_received(), std::move(name), object);
     }
 
     Ref<NSNotificationCenter> center = make<NSNotificationCenter>();
@@ -197,7 +198,7 @@ TEST_F(NotificationCenterTest, BlockObserversLiveUntilTheirTokenIsRemoved) {
 
 TEST_F(NotificationCenterTest, AnObserverWithoutTheMethodIsAnError) {
     auto plain = make<NSObject>();
-    center->addObserver(plain, NotificationProbe::zrSel_received(), kProgress, nullptr);
+    center->addObserver(plain, NotificationProbe::objcSel_received(), kProgress, nullptr);
     EXPECT_THROW(center->postNotificationName(kProgress, nullptr), objc::UnrecognizedSelector);
 }
 

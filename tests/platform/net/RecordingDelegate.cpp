@@ -2,6 +2,9 @@
 
 #include <stdexcept>
 
+OBJC_CLASS_IMPLEMENTATION(DataRecorder);
+OBJC_CLASS_IMPLEMENTATION(RecordingDelegate);
+
 namespace {
 
 // A serial queue refuses sync() from one of its own blocks, which tells whether a call runs there.

@@ -16,7 +16,7 @@
 #include "platform/net/NSURLSessionDataDelegate.h"
 
 class DataRecorder : public NSObject {
-    ZR_CLASS(DataRecorder, NSObject)
+    OBJC_CLASS(DataRecorder, NSObject)
 public:
     NSURLSESSION_DID_RECEIVE_DATA(didReceiveData)
     NSURLSESSION_DID_COMPLETE(didComplete)
@@ -66,7 +66,7 @@ protected:
 };
 
 class RecordingDelegate : public DataRecorder {
-    ZR_CLASS(RecordingDelegate, DataRecorder)
+    OBJC_CLASS(RecordingDelegate, DataRecorder)
 public:
     NSURLSESSION_DID_RECEIVE_RESPONSE(didReceiveResponse)
     NSURLSESSION_DID_BECOME_INVALID(didBecomeInvalid)

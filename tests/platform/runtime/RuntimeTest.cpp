@@ -7,17 +7,18 @@
 
 // A small class tree to exercise the runtime: Animal <- Dog <- Puppy, Animal <- Cat.
 class Animal : public NSObject {
-    ZR_CLASS(Animal, NSObject)
+    OBJC_CLASS(Animal, NSObject)
 public:
-    ZR_METHOD(std::string, speak, "speak")
-    ZR_METHOD(std::string, describeWith, "describeWith:times:", std::string, int)
-    ZR_METHOD(void, touch, "touch:", NSObject*)
-    ZR_PROPERTY(Ref<NSObject>, toy, setToy)
-    ZR_PROPERTY(double, weight, setWeight)
-    ZR_PROPERTY(Weak<Animal>, companion, setCompanion)
+    OBJC_METHOD(std::string, speak, "speak")
+    OBJC_METHOD(std::string, describeWith, "describeWith:times:", std::string, int)
+    OBJC_METHOD(void, touch, "touch:", NSObject*)
+    OBJC_PROPERTY(Ref<NSObject>, toy, setToy)
+    OBJC_PROPERTY(double, weight, setWeight)
+    OBJC_PROPERTY(Weak<Animal>, companion, setCompanion)
 
     std::vector<std::string> touches;
 };
+OBJC_CLASS_IMPLEMENTATION(Animal);
 std::string Animal::speakImpl() { return "..."; }
 std::string Animal::describeWithImpl(std::string text, int times) {
     std::string s;
@@ -27,41 +28,45 @@ std::string Animal::describeWithImpl(std::string text, int times) {
 void Animal::touchImpl(NSObject* by) { touches.push_back(object_getClassName(by)); }
 
 class Dog : public Animal {
-    ZR_CLASS(Dog, Animal)
+    OBJC_CLASS(Dog, Animal)
 public:
-    ZR_OVERRIDE(std::string, speak)
-    ZR_METHOD(std::string, loudSpeak, "loudSpeak")
+    OBJC_OVERRIDE(std::string, speak)
+    OBJC_METHOD(std::string, loudSpeak, "loudSpeak")
 };
+OBJC_CLASS_IMPLEMENTATION(Dog);
 std::string Dog::speakImpl() { return "woof"; }
 std::string Dog::loudSpeakImpl() { return "WOOF then " + objc::send<std::string>(this, sel_registerName("loudSpeak")); }
 
 class Puppy : public Dog {
-    ZR_CLASS(Puppy, Dog)
+    OBJC_CLASS(Puppy, Dog)
 public:
-    ZR_OVERRIDE(std::string, speak)
+    OBJC_OVERRIDE(std::string, speak)
 };
+OBJC_CLASS_IMPLEMENTATION(Puppy);
 std::string Puppy::speakImpl() { return "yip and " + Dog::speakImpl(); }
 
 class Cat : public Animal {
-    ZR_CLASS(Cat, Animal)
+    OBJC_CLASS(Cat, Animal)
 public:
-    ZR_OVERRIDE(std::string, speak)
+    OBJC_OVERRIDE(std::string, speak)
     // Reports itself as an Animal, as objects under key-value observing report their original class.
-    ZR_OVERRIDE(Class, class_)
+    OBJC_OVERRIDE(Class, class_)
 };
+OBJC_CLASS_IMPLEMENTATION(Cat);
 std::string Cat::speakImpl() { return "meow"; }
 Class Cat::class_Impl() { return Animal::staticClass(); }
 
 // A copyable value object for the copy policy.
 class Token : public NSObject {
-    ZR_CLASS(Token, NSObject)
+    OBJC_CLASS(Token, NSObject)
 public:
-    ZR_OVERRIDE(Ref<NSObject>, copy)
+    OBJC_OVERRIDE(Ref<NSObject>, copy)
     int copies = 0;
     static inline int alive = 0;
     Token() { ++alive; }
     ~Token() override { --alive; }
 };
+OBJC_CLASS_IMPLEMENTATION(Token);
 Ref<NSObject> Token::copyImpl() {
     ++copies;
     return make<Token>();

@@ -9,26 +9,28 @@
 namespace {
 
 class AppDelegate : public NSObject {
-    ZR_CLASS(AppDelegate, NSObject)
+    OBJC_CLASS(AppDelegate, NSObject)
 public:
-    ZR_METHOD(void, applicationDidFinishLaunching, "applicationDidFinishLaunching:", NSObject*)
-    ZR_METHOD(void, applicationWillTerminate, "applicationWillTerminate:", NSObject*)
-    ZR_METHOD(void, delegateAction, "delegateAction:", NSObject*)
+    OBJC_METHOD(void, applicationDidFinishLaunching, "applicationDidFinishLaunching:", NSObject*)
+    OBJC_METHOD(void, applicationWillTerminate, "applicationWillTerminate:", NSObject*)
+    OBJC_METHOD(void, delegateAction, "delegateAction:", NSObject*)
     std::vector<std::string> calls;
 };
+OBJC_CLASS_IMPLEMENTATION(AppDelegate);
 void AppDelegate::applicationDidFinishLaunchingImpl(NSObject*) { calls.push_back("didFinishLaunching"); }
 void AppDelegate::applicationWillTerminateImpl(NSObject*) { calls.push_back("willTerminate"); }
 void AppDelegate::delegateActionImpl(NSObject*) { calls.push_back("delegateAction"); }
 
 // A view that answers an action, for the responder chain.
 class ActionView : public NSView {
-    ZR_CLASS(ActionView, NSView)
+    OBJC_CLASS(ActionView, NSView)
 public:
     using NSView::NSView;
-    ZR_METHOD(void, viewAction, "viewAction:", NSObject*)
-    ZR_OVERRIDE(bool, acceptsFirstResponder)
+    OBJC_METHOD(void, viewAction, "viewAction:", NSObject*)
+    OBJC_OVERRIDE(bool, acceptsFirstResponder)
     NSObject* sender = nullptr;
 };
+OBJC_CLASS_IMPLEMENTATION(ActionView);
 void ActionView::viewActionImpl(NSObject* s) { sender = s; }
 bool ActionView::acceptsFirstResponderImpl() { return true; }
 

@@ -5,6 +5,8 @@
 
 #include "platform/graphics/NSColor.h"
 
+OBJC_CLASS_IMPLEMENTATION(ActionRecorder);
+
 void ActionRecorder::clickedImpl(NSObject* sender) {
     senders.emplace_back(sender);
     if (during) during();

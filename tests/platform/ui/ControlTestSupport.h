@@ -12,9 +12,9 @@
 
 // Records every clicked: it receives, with its sender.
 class ActionRecorder : public NSObject {
-    ZR_CLASS(ActionRecorder, NSObject)
+    OBJC_CLASS(ActionRecorder, NSObject)
 public:
-    ZR_METHOD(void, clicked, "clicked:", NSObject*)
+    OBJC_METHOD(void, clicked, "clicked:", NSObject*)
     std::vector<Ref<NSObject>> senders;
     // Runs inside the action, after it was recorded.
     std::function<void()> during;

@@ -124,7 +124,7 @@ TEST_F(EventRouting, KeysGoToTheFirstResponder) {
 
 int gReplacedMouseDowns = 0;
 void replacedMouseDown(NSView*, NSEvent*) { ++gReplacedMouseDowns; }
-ZR_EXTENSION_METHOD(NSView, "test_replacedMouseDown:", replacedMouseDown);
+OBJC_EXTENSION_METHOD(NSView, "test_replacedMouseDown:", replacedMouseDown);
 
 TEST_F(EventRouting, AReplacementOnOneViewsRunTimeClassGetsItsEvents) {
     auto plain = make<NSView>(NSMakeRect(0, 0, 100, 100));
@@ -153,13 +153,14 @@ TEST_F(EventRouting, AReplacementOnOneViewsRunTimeClassGetsItsEvents) {
 
 // Follows the mouse from its mouseDown: until the button goes up, as a button does.
 class TrackingView : public NSView {
-    ZR_CLASS(TrackingView, NSView)
+    OBJC_CLASS(TrackingView, NSView)
 public:
     using NSView::NSView;
-    ZR_OVERRIDE(void, mouseDown, NSEvent*)
-    ZR_OVERRIDE(void, mouseUp, NSEvent*)
+    OBJC_OVERRIDE(void, mouseDown, NSEvent*)
+    OBJC_OVERRIDE(void, mouseUp, NSEvent*)
     Calls* log = nullptr;
 };
+OBJC_CLASS_IMPLEMENTATION(TrackingView);
 
 void TrackingView::mouseDownImpl(NSEvent*) {
     log->push_back("down");
@@ -171,12 +172,13 @@ void TrackingView::mouseDownImpl(NSEvent*) {
 void TrackingView::mouseUpImpl(NSEvent*) { log->push_back("mouseUp"); }
 
 class RightClickLog : public NSView {
-    ZR_CLASS(RightClickLog, NSView)
+    OBJC_CLASS(RightClickLog, NSView)
 public:
     using NSView::NSView;
-    ZR_OVERRIDE(void, rightMouseDown, NSEvent*)
+    OBJC_OVERRIDE(void, rightMouseDown, NSEvent*)
     Calls* log = nullptr;
 };
+OBJC_CLASS_IMPLEMENTATION(RightClickLog);
 void RightClickLog::rightMouseDownImpl(NSEvent*) { log->push_back("right down elsewhere"); }
 
 TEST_F(EventRouting, AHandlerLoopingUntilTheUpReceivesTheDragsAndTheUp) {

@@ -13,19 +13,21 @@
 namespace {
 
 class NibErrorScreen : public NSViewController {
-    ZR_CLASS(NibErrorScreen, NSViewController)
+    OBJC_CLASS(NibErrorScreen, NSViewController)
 public:
-    ZR_PROPERTY(Weak<NSTextField>, label, setLabel)
-    ZR_METHOD(void, press, "press:", NSObject*)
+    OBJC_PROPERTY(Weak<NSTextField>, label, setLabel)
+    OBJC_METHOD(void, press, "press:", NSObject*)
 };
+OBJC_CLASS_IMPLEMENTATION(NibErrorScreen);
 void NibErrorScreen::pressImpl(NSObject*) {}
 
 // A view that will not be made from a file.
 class NibRefusingView : public NSView {
-    ZR_CLASS(NibRefusingView, NSView)
+    OBJC_CLASS(NibRefusingView, NSView)
 public:
-    ZR_OVERRIDE(bool, initWithCoder, NSCoder*)
+    OBJC_OVERRIDE(bool, initWithCoder, NSCoder*)
 };
+OBJC_CLASS_IMPLEMENTATION(NibRefusingView);
 bool NibRefusingView::initWithCoderImpl(NSCoder*) { return false; }
 
 enum class FileKind { storyboard, interface };

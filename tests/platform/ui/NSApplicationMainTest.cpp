@@ -19,10 +19,11 @@ std::vector<std::string>& launchEvents() {
 
 // Notes the key window at launch and ends the run.
 class NibMainDelegate : public NSObject {
-    ZR_CLASS(NibMainDelegate, NSObject)
+    OBJC_CLASS(NibMainDelegate, NSObject)
 public:
-    ZR_METHOD(void, applicationDidFinishLaunching, "applicationDidFinishLaunching:", NSObject*)
+    OBJC_METHOD(void, applicationDidFinishLaunching, "applicationDidFinishLaunching:", NSObject*)
 };
+OBJC_CLASS_IMPLEMENTATION(NibMainDelegate);
 void NibMainDelegate::applicationDidFinishLaunchingImpl(NSObject*) {
     NSWindow* key = NSApp()->keyWindow();
     NSWindow* main = NSApp()->mainWindow();
@@ -32,10 +33,11 @@ void NibMainDelegate::applicationDidFinishLaunchingImpl(NSObject*) {
 }
 
 class NibMainWindowController : public NSWindowController {
-    ZR_CLASS(NibMainWindowController, NSWindowController)
+    OBJC_CLASS(NibMainWindowController, NSWindowController)
 public:
-    ZR_OVERRIDE(void, windowDidLoad)
+    OBJC_OVERRIDE(void, windowDidLoad)
 };
+OBJC_CLASS_IMPLEMENTATION(NibMainWindowController);
 void NibMainWindowController::windowDidLoadImpl() {
     NSWindowController::windowDidLoadImpl();
     launchEvents().push_back("windowDidLoad");

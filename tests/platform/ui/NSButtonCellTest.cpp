@@ -183,14 +183,15 @@ TEST_F(ButtonCellTest, TheNaturalSizeAddsUpImageGapAndTitle) {
 // ---- a cell subclass decides what the button draws and how large it is -----------------------
 
 class FixedCell : public NSButtonCell {
-    ZR_CLASS(FixedCell, NSButtonCell)
+    OBJC_CLASS(FixedCell, NSButtonCell)
 public:
-    ZR_OVERRIDE(NSSize, cellSize)
-    ZR_OVERRIDE(NSRect, titleRectForBounds, NSRect)
-    ZR_OVERRIDE(NSRect, imageRectForBounds, NSRect)
-    ZR_OVERRIDE(NSRect, drawTitle, NSAttributedString*, NSRect, NSView*)
+    OBJC_OVERRIDE(NSSize, cellSize)
+    OBJC_OVERRIDE(NSRect, titleRectForBounds, NSRect)
+    OBJC_OVERRIDE(NSRect, imageRectForBounds, NSRect)
+    OBJC_OVERRIDE(NSRect, drawTitle, NSAttributedString*, NSRect, NSView*)
     std::vector<NSRect> titleFrames;
 };
+OBJC_CLASS_IMPLEMENTATION(FixedCell);
 NSSize FixedCell::cellSizeImpl() { return NSMakeSize(123, 45); }
 NSRect FixedCell::titleRectForBoundsImpl(NSRect) { return NSMakeRect(100, 8, 100, 40); }
 NSRect FixedCell::imageRectForBoundsImpl(NSRect) { return NSMakeRect(4, 4, 16, 16); }
@@ -226,10 +227,11 @@ TEST_F(ButtonCellTest, TheButtonSizesAndDrawsThroughTheCellsOverridableMethods) 
 // ---- dimmed and alternate contents -----------------------------------------------------------------
 
 class UndimmedCell : public NSButtonCell {
-    ZR_CLASS(UndimmedCell, NSButtonCell)
+    OBJC_CLASS(UndimmedCell, NSButtonCell)
 public:
-    ZR_OVERRIDE(bool, _shouldDrawTextWithDisabledAppearance)
+    OBJC_OVERRIDE(bool, _shouldDrawTextWithDisabledAppearance)
 };
+OBJC_CLASS_IMPLEMENTATION(UndimmedCell);
 bool UndimmedCell::_shouldDrawTextWithDisabledAppearanceImpl() { return false; }
 
 TEST_F(ButtonCellTest, ADisabledTitleIsDimmedUnlessTheCellSaysOtherwise) {

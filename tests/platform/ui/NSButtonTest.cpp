@@ -15,11 +15,12 @@ using Log = std::vector<std::string>;
 
 // Records the highlight changes the button's tracking makes.
 class HighlightLogCell : public NSButtonCell {
-    ZR_CLASS(HighlightLogCell, NSButtonCell)
+    OBJC_CLASS(HighlightLogCell, NSButtonCell)
 public:
-    ZR_OVERRIDE(void, setHighlighted, bool)
+    OBJC_OVERRIDE(void, setHighlighted, bool)
     std::vector<bool> changes;
 };
+OBJC_CLASS_IMPLEMENTATION(HighlightLogCell);
 void HighlightLogCell::setHighlightedImpl(bool highlighted) {
     if (highlighted != isHighlighted()) changes.push_back(highlighted);
     NSButtonCell::setHighlightedImpl(highlighted);
@@ -27,13 +28,14 @@ void HighlightLogCell::setHighlightedImpl(bool highlighted) {
 
 // Logs around the inherited mouseDown: and any mouseUp: that reaches the button.
 class LoggingButton : public NSButton {
-    ZR_CLASS(LoggingButton, NSButton)
+    OBJC_CLASS(LoggingButton, NSButton)
 public:
     using NSButton::NSButton;
-    ZR_OVERRIDE(void, mouseDown, NSEvent*)
-    ZR_OVERRIDE(void, mouseUp, NSEvent*)
+    OBJC_OVERRIDE(void, mouseDown, NSEvent*)
+    OBJC_OVERRIDE(void, mouseUp, NSEvent*)
     Log* log = nullptr;
 };
+OBJC_CLASS_IMPLEMENTATION(LoggingButton);
 void LoggingButton::mouseDownImpl(NSEvent* event) {
     log->push_back("down begins");
     NSButton::mouseDownImpl(event);
@@ -181,7 +183,7 @@ void replacementMouseDown(NSButton* self, NSEvent* event) {
     // The previous implementation now answers the replacement's selector on the subclass.
     objc::send<void>(self, sel_registerName("test_replacedMouseDown:"), event);
 }
-ZR_EXTENSION_METHOD(NSButton, "test_replacedMouseDown:", replacementMouseDown);
+OBJC_EXTENSION_METHOD(NSButton, "test_replacedMouseDown:", replacementMouseDown);
 
 TEST_F(ButtonTest, AMouseDownReplacedOnARunTimeSubclassStillTracksTheClick) {
     const char* name = "ButtonTest_SwitchedNSButton";

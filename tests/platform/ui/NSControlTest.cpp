@@ -11,23 +11,25 @@ namespace {
 
 // A cell of a fixed natural size that records the frames it is drawn in.
 class SizedCell : public NSCell {
-    ZR_CLASS(SizedCell, NSCell)
+    OBJC_CLASS(SizedCell, NSCell)
 public:
-    ZR_OVERRIDE(NSSize, cellSizeForBounds, NSRect)
-    ZR_OVERRIDE(void, drawWithFrame, NSRect, NSView*)
+    OBJC_OVERRIDE(NSSize, cellSizeForBounds, NSRect)
+    OBJC_OVERRIDE(void, drawWithFrame, NSRect, NSView*)
     NSSize natural{40, 0};
     std::vector<NSRect> drawnIn;
 };
+OBJC_CLASS_IMPLEMENTATION(SizedCell);
 NSSize SizedCell::cellSizeForBoundsImpl(NSRect) { return natural; }
 void SizedCell::drawWithFrameImpl(NSRect frame, NSView*) { drawnIn.push_back(frame); }
 
 // Reports itself disabled whatever its cell holds.
 class AlwaysDisabledControl : public NSControl {
-    ZR_CLASS(AlwaysDisabledControl, NSControl)
+    OBJC_CLASS(AlwaysDisabledControl, NSControl)
 public:
     using NSControl::NSControl;
-    ZR_OVERRIDE(bool, isEnabled)
+    OBJC_OVERRIDE(bool, isEnabled)
 };
+OBJC_CLASS_IMPLEMENTATION(AlwaysDisabledControl);
 bool AlwaysDisabledControl::isEnabledImpl() { return false; }
 
 using ControlTest = ControlWindowTest;

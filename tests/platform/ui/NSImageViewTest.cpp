@@ -9,12 +9,13 @@ namespace {
 
 // Sends its action on mouse up, as a clickable image view does.
 class ClickImageView : public NSImageView {
-    ZR_CLASS(ClickImageView, NSImageView)
+    OBJC_CLASS(ClickImageView, NSImageView)
 public:
     using NSImageView::NSImageView;
-    ZR_OVERRIDE(void, mouseDown, NSEvent*)
-    ZR_OVERRIDE(void, mouseUp, NSEvent*)
+    OBJC_OVERRIDE(void, mouseDown, NSEvent*)
+    OBJC_OVERRIDE(void, mouseUp, NSEvent*)
 };
+OBJC_CLASS_IMPLEMENTATION(ClickImageView);
 void ClickImageView::mouseDownImpl(NSEvent*) {}
 void ClickImageView::mouseUpImpl(NSEvent*) { sendAction(action(), target().get()); }
 

@@ -11,11 +11,12 @@ namespace {
 
 // Draws only the knob, on a clear background: a scroller without a track.
 class KnobOnlyScroller : public NSScroller {
-    ZR_CLASS(KnobOnlyScroller, NSScroller)
+    OBJC_CLASS(KnobOnlyScroller, NSScroller)
 public:
     using NSScroller::NSScroller;
-    ZR_OVERRIDE(void, drawRect, NSRect)
+    OBJC_OVERRIDE(void, drawRect, NSRect)
 };
+OBJC_CLASS_IMPLEMENTATION(KnobOnlyScroller);
 void KnobOnlyScroller::drawRectImpl(NSRect dirty) {
     NSColor::clearColor()->setFill();
     NSRectFillUsingOperation(dirty, NSGraphicsContext::currentContext()->compositingOperation());

@@ -21,32 +21,33 @@ namespace {
 // A view with a property of every value type an interface file can give, which notes what it had
 // when initWithCoder: and awakeFromNib came.
 class NibPanel : public NSView {
-    ZR_CLASS(NibPanel, NSView)
+    OBJC_CLASS(NibPanel, NSView)
 public:
     NibPanel() { _payload = make<NSObject>(); }
-    ZR_OVERRIDE(bool, initWithCoder, NSCoder*)
-    ZR_METHOD(void, awakeFromNib, "awakeFromNib")
-    ZR_PROPERTY(double, progress, setProgress)
-    ZR_PROPERTY(NSInteger, count, setCount)
-    ZR_PROPERTY(bool, on, setOn)
-    ZR_PROPERTY(NSString, caption, setCaption)
-    ZR_PROPERTY(NSString, greeting, setGreeting)
-    ZR_PROPERTY(Ref<NSColor>, tint, setTint)
-    ZR_PROPERTY(Ref<NSColor>, shade, setShade)
-    ZR_PROPERTY(Ref<NSColor>, ink, setInk)
-    ZR_PROPERTY(Ref<NSFont>, face, setFace)
-    ZR_PROPERTY(Ref<NSImage>, picture, setPicture)
-    ZR_PROPERTY(CGPoint, anchor, setAnchor)
-    ZR_PROPERTY(CGSize, extent, setExtent)
-    ZR_PROPERTY(CGRect, area, setArea)
-    ZR_PROPERTY(NSEdgeInsets, margins, setMargins)
-    ZR_PROPERTY(Ref<NSObject>, payload, setPayload)
+    OBJC_OVERRIDE(bool, initWithCoder, NSCoder*)
+    OBJC_METHOD(void, awakeFromNib, "awakeFromNib")
+    OBJC_PROPERTY(double, progress, setProgress)
+    OBJC_PROPERTY(NSInteger, count, setCount)
+    OBJC_PROPERTY(bool, on, setOn)
+    OBJC_PROPERTY(NSString, caption, setCaption)
+    OBJC_PROPERTY(NSString, greeting, setGreeting)
+    OBJC_PROPERTY(Ref<NSColor>, tint, setTint)
+    OBJC_PROPERTY(Ref<NSColor>, shade, setShade)
+    OBJC_PROPERTY(Ref<NSColor>, ink, setInk)
+    OBJC_PROPERTY(Ref<NSFont>, face, setFace)
+    OBJC_PROPERTY(Ref<NSImage>, picture, setPicture)
+    OBJC_PROPERTY(CGPoint, anchor, setAnchor)
+    OBJC_PROPERTY(CGSize, extent, setExtent)
+    OBJC_PROPERTY(CGRect, area, setArea)
+    OBJC_PROPERTY(NSEdgeInsets, margins, setMargins)
+    OBJC_PROPERTY(Ref<NSObject>, payload, setPayload)
 
     double progressAtInit = -1;
     double coderProgress = -1;
     NSRect frameAtInit;
     double progressAtAwake = -1;
 };
+OBJC_CLASS_IMPLEMENTATION(NibPanel);
 bool NibPanel::initWithCoderImpl(NSCoder* coder) {
     if (!NSView::initWithCoderImpl(coder)) return false;
     progressAtInit = progress();
@@ -57,19 +58,20 @@ bool NibPanel::initWithCoderImpl(NSCoder* coder) {
 void NibPanel::awakeFromNibImpl() { progressAtAwake = progress(); }
 
 class NibScreen : public NSViewController {
-    ZR_CLASS(NibScreen, NSViewController)
+    OBJC_CLASS(NibScreen, NSViewController)
 public:
-    ZR_PROPERTY(Weak<NSTextField>, titleLabel, setTitleLabel)
-    ZR_PROPERTY(Weak<NSButton>, pressButton, setPressButton)
-    ZR_PROPERTY(Weak<NibPanel>, panel, setPanel)
-    ZR_METHOD(void, press, "press:", NSObject*)
-    ZR_OVERRIDE(void, awakeFromNib)
-    ZR_OVERRIDE(void, viewDidLoad)
+    OBJC_PROPERTY(Weak<NSTextField>, titleLabel, setTitleLabel)
+    OBJC_PROPERTY(Weak<NSButton>, pressButton, setPressButton)
+    OBJC_PROPERTY(Weak<NibPanel>, panel, setPanel)
+    OBJC_METHOD(void, press, "press:", NSObject*)
+    OBJC_OVERRIDE(void, awakeFromNib)
+    OBJC_OVERRIDE(void, viewDidLoad)
 
     std::vector<NSObject*> senders;
     bool outletsAtAwake = false;
     int viewDidLoadCount = 0;
 };
+OBJC_CLASS_IMPLEMENTATION(NibScreen);
 void NibScreen::pressImpl(NSObject* sender) { senders.push_back(sender); }
 void NibScreen::awakeFromNibImpl() { outletsAtAwake = titleLabel() && pressButton() && panel(); }
 void NibScreen::viewDidLoadImpl() {
@@ -78,12 +80,13 @@ void NibScreen::viewDidLoadImpl() {
 }
 
 class NibWindowController : public NSWindowController {
-    ZR_CLASS(NibWindowController, NSWindowController)
+    OBJC_CLASS(NibWindowController, NSWindowController)
 public:
-    ZR_OVERRIDE(void, windowDidLoad)
+    OBJC_OVERRIDE(void, windowDidLoad)
     int windowDidLoadCount = 0;
     bool contentAtLoad = false;
 };
+OBJC_CLASS_IMPLEMENTATION(NibWindowController);
 void NibWindowController::windowDidLoadImpl() {
     NSWindowController::windowDidLoadImpl();
     ++windowDidLoadCount;
@@ -91,15 +94,17 @@ void NibWindowController::windowDidLoadImpl() {
 }
 
 class NibHelper : public NSObject {
-    ZR_CLASS(NibHelper, NSObject)
+    OBJC_CLASS(NibHelper, NSObject)
 };
+OBJC_CLASS_IMPLEMENTATION(NibHelper);
 
 class NibAppDelegate : public NSObject {
-    ZR_CLASS(NibAppDelegate, NSObject)
+    OBJC_CLASS(NibAppDelegate, NSObject)
 public:
-    ZR_PROPERTY(NSString, name, setName)
-    ZR_PROPERTY(Weak<NibHelper>, helper, setHelper)
+    OBJC_PROPERTY(NSString, name, setName)
+    OBJC_PROPERTY(Weak<NibHelper>, helper, setHelper)
 };
+OBJC_CLASS_IMPLEMENTATION(NibAppDelegate);
 
 constexpr char kStoryboard[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <storyboard initialController="main">

@@ -7,12 +7,13 @@ namespace {
 
 // Lays its text out from a point of its own, whatever the inset.
 class OriginTextView : public NSTextView {
-    ZR_CLASS(OriginTextView, NSTextView)
+    OBJC_CLASS(OriginTextView, NSTextView)
 public:
     using NSTextView::NSTextView;
-    ZR_OVERRIDE(NSPoint, textContainerOrigin)
+    OBJC_OVERRIDE(NSPoint, textContainerOrigin)
     NSPoint origin;
 };
+OBJC_CLASS_IMPLEMENTATION(OriginTextView);
 NSPoint OriginTextView::textContainerOriginImpl() { return origin; }
 
 class TextViewTest : public ControlWindowTest {

@@ -14,19 +14,20 @@ namespace {
 
 // A controller whose view comes from its own interface file.
 class NibAlert : public NSViewController {
-    ZR_CLASS(NibAlert, NSViewController)
+    OBJC_CLASS(NibAlert, NSViewController)
 public:
     NibAlert() = default;
     NibAlert(NSString nibName, NSBundle* bundle) : NSViewController(std::move(nibName), bundle) {}
-    ZR_PROPERTY(Weak<NSTextField>, messageLabel, setMessageLabel)
-    ZR_PROPERTY(Weak<NSButton>, confirmButton, setConfirmButton)
-    ZR_METHOD(void, confirm, "confirm:", NSObject*)
-    ZR_OVERRIDE(void, viewDidLoad)
-    ZR_OVERRIDE(void, awakeFromNib)
+    OBJC_PROPERTY(Weak<NSTextField>, messageLabel, setMessageLabel)
+    OBJC_PROPERTY(Weak<NSButton>, confirmButton, setConfirmButton)
+    OBJC_METHOD(void, confirm, "confirm:", NSObject*)
+    OBJC_OVERRIDE(void, viewDidLoad)
+    OBJC_OVERRIDE(void, awakeFromNib)
 
     int viewDidLoadCount = 0;
     bool outletsAtAwake = false;
 };
+OBJC_CLASS_IMPLEMENTATION(NibAlert);
 void NibAlert::confirmImpl(NSObject*) {}
 void NibAlert::viewDidLoadImpl() {
     NSViewController::viewDidLoadImpl();
@@ -36,25 +37,27 @@ void NibAlert::awakeFromNibImpl() { outletsAtAwake = messageLabel() && confirmBu
 
 // A controller with no interface file of its own.
 class NibBare : public NSViewController {
-    ZR_CLASS(NibBare, NSViewController)
+    OBJC_CLASS(NibBare, NSViewController)
 };
+OBJC_CLASS_IMPLEMENTATION(NibBare);
 
 // Logs the appearance calls it gets and says when it goes.
 class NibTracked : public NSViewController {
-    ZR_CLASS(NibTracked, NSViewController)
+    OBJC_CLASS(NibTracked, NSViewController)
 public:
     NibTracked() { setView(make<NSView>(NSMakeRect(0, 0, 50, 50))); }
     ~NibTracked() override {
         if (destroyed) *destroyed = true;
     }
-    ZR_OVERRIDE(void, viewWillAppear)
-    ZR_OVERRIDE(void, viewDidAppear)
-    ZR_OVERRIDE(void, viewWillDisappear)
-    ZR_OVERRIDE(void, viewDidDisappear)
+    OBJC_OVERRIDE(void, viewWillAppear)
+    OBJC_OVERRIDE(void, viewDidAppear)
+    OBJC_OVERRIDE(void, viewWillDisappear)
+    OBJC_OVERRIDE(void, viewDidDisappear)
 
     std::vector<std::string> calls;
     bool* destroyed = nullptr;
 };
+OBJC_CLASS_IMPLEMENTATION(NibTracked);
 void NibTracked::viewWillAppearImpl() { calls.push_back("willAppear"); }
 void NibTracked::viewDidAppearImpl() { calls.push_back("didAppear"); }
 void NibTracked::viewWillDisappearImpl() { calls.push_back("willDisappear"); }

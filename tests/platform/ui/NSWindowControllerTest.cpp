@@ -10,13 +10,14 @@ namespace {
 
 // Notes, at windowDidLoad, whether its window was on screen then.
 class NibShownController : public NSWindowController {
-    ZR_CLASS(NibShownController, NSWindowController)
+    OBJC_CLASS(NibShownController, NSWindowController)
 public:
     using NSWindowController::NSWindowController;
-    ZR_OVERRIDE(void, windowDidLoad)
+    OBJC_OVERRIDE(void, windowDidLoad)
     int loads = 0;
     bool visibleAtLoad = false;
 };
+OBJC_CLASS_IMPLEMENTATION(NibShownController);
 void NibShownController::windowDidLoadImpl() {
     NSWindowController::windowDidLoadImpl();
     ++loads;

@@ -18,15 +18,16 @@ struct RGBA {
 
 // Counts its drawings and fills its bounds' left half; remembers how it was drawn.
 class CountingView : public NSView {
-    ZR_CLASS(CountingView, NSView)
+    OBJC_CLASS(CountingView, NSView)
 public:
     using NSView::NSView;
-    ZR_OVERRIDE(void, drawRect, NSRect)
-    ZR_OVERRIDE(bool, isFlipped)
+    OBJC_OVERRIDE(void, drawRect, NSRect)
+    OBJC_OVERRIDE(bool, isFlipped)
     int draws = 0;
     bool flipped = false;
     bool contextWasFlipped = false;
 };
+OBJC_CLASS_IMPLEMENTATION(CountingView);
 void CountingView::drawRectImpl(NSRect) {
     ++draws;
     Ref<NSGraphicsContext> context = NSGraphicsContext::currentContext();

@@ -93,12 +93,13 @@ TEST_F(TrackingAreas, VisibleRectAreasFollowTheViewAndHiddenViewsGetNothing) {
 
 // Rebuilds its one area from its bounds whenever the window asks, as controls do.
 class RebuildingView : public RecordingView {
-    ZR_CLASS(RebuildingView, RecordingView)
+    OBJC_CLASS(RebuildingView, RecordingView)
 public:
     using RecordingView::RecordingView;
-    ZR_OVERRIDE(void, updateTrackingAreas)
+    OBJC_OVERRIDE(void, updateTrackingAreas)
     int updates = 0;
 };
+OBJC_CLASS_IMPLEMENTATION(RebuildingView);
 void RebuildingView::updateTrackingAreasImpl() {
     ++updates;
     for (const auto& area : std::vector(trackingAreas())) removeTrackingArea(area);
@@ -126,11 +127,12 @@ TEST_F(TrackingAreas, UpdateTrackingAreasRunsAfterAFrameChangeBeforeTheNextEvent
 
 // Shows the pointing hand over itself, as links do.
 class LinkView : public NSView {
-    ZR_CLASS(LinkView, NSView)
+    OBJC_CLASS(LinkView, NSView)
 public:
     using NSView::NSView;
-    ZR_OVERRIDE(void, cursorUpdate, NSEvent*)
+    OBJC_OVERRIDE(void, cursorUpdate, NSEvent*)
 };
+OBJC_CLASS_IMPLEMENTATION(LinkView);
 void LinkView::cursorUpdateImpl(NSEvent*) { NSCursor::pointingHandCursor()->set(); }
 
 TEST_F(TrackingAreas, CursorUpdateAreasSetTheCursorAndLeavingRestoresTheArrow) {

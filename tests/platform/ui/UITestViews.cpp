@@ -1,5 +1,9 @@
 #include "tests/platform/ui/UITestViews.h"
 
+OBJC_CLASS_IMPLEMENTATION(RecordingView);
+OBJC_CLASS_IMPLEMENTATION(OpaqueHitView);
+OBJC_CLASS_IMPLEMENTATION(MoveableView);
+
 void RecordingView::record(const char* what, NSEvent* event) {
     calls.push_back(what);
     locations.push_back(event->locationInWindow());

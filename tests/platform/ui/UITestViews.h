@@ -10,18 +10,18 @@
 // Records every mouse and tracking event it handles, by selector, then passes it on as NSView
 // would (so the responder chain can be observed above it).
 class RecordingView : public NSView {
-    ZR_CLASS(RecordingView, NSView)
+    OBJC_CLASS(RecordingView, NSView)
 public:
     using NSView::NSView;
-    ZR_OVERRIDE(void, mouseDown, NSEvent*)
-    ZR_OVERRIDE(void, mouseUp, NSEvent*)
-    ZR_OVERRIDE(void, mouseDragged, NSEvent*)
-    ZR_OVERRIDE(void, rightMouseDown, NSEvent*)
-    ZR_OVERRIDE(void, mouseEntered, NSEvent*)
-    ZR_OVERRIDE(void, mouseExited, NSEvent*)
-    ZR_OVERRIDE(void, mouseMoved, NSEvent*)
-    ZR_OVERRIDE(void, keyDown, NSEvent*)
-    ZR_OVERRIDE(bool, acceptsFirstResponder)
+    OBJC_OVERRIDE(void, mouseDown, NSEvent*)
+    OBJC_OVERRIDE(void, mouseUp, NSEvent*)
+    OBJC_OVERRIDE(void, mouseDragged, NSEvent*)
+    OBJC_OVERRIDE(void, rightMouseDown, NSEvent*)
+    OBJC_OVERRIDE(void, mouseEntered, NSEvent*)
+    OBJC_OVERRIDE(void, mouseExited, NSEvent*)
+    OBJC_OVERRIDE(void, mouseMoved, NSEvent*)
+    OBJC_OVERRIDE(void, keyDown, NSEvent*)
+    OBJC_OVERRIDE(bool, acceptsFirstResponder)
 
     std::vector<std::string> calls;
     std::vector<NSPoint> locations;
@@ -35,16 +35,16 @@ private:
 
 // Sits above everything it contains: answers itself for any point inside it.
 class OpaqueHitView : public RecordingView {
-    ZR_CLASS(OpaqueHitView, RecordingView)
+    OBJC_CLASS(OpaqueHitView, RecordingView)
 public:
     using RecordingView::RecordingView;
-    ZR_OVERRIDE(NSView*, hitTest, NSPoint)
+    OBJC_OVERRIDE(NSView*, hitTest, NSPoint)
 };
 
 // Lets a mouse down on it drag the window.
 class MoveableView : public NSView {
-    ZR_CLASS(MoveableView, NSView)
+    OBJC_CLASS(MoveableView, NSView)
 public:
     using NSView::NSView;
-    ZR_OVERRIDE(bool, mouseDownCanMoveWindow)
+    OBJC_OVERRIDE(bool, mouseDownCanMoveWindow)
 };

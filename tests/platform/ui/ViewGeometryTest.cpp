@@ -11,11 +11,12 @@ std::string caseName(const ::testing::TestParamInfo<Case>& p) {
 }
 
 class FlippedView : public NSView {
-    ZR_CLASS(FlippedView, NSView)
+    OBJC_CLASS(FlippedView, NSView)
 public:
     using NSView::NSView;
-    ZR_OVERRIDE(bool, isFlipped)
+    OBJC_OVERRIDE(bool, isFlipped)
 };
+OBJC_CLASS_IMPLEMENTATION(FlippedView);
 bool FlippedView::isFlippedImpl() { return true; }
 
 Ref<NSView> makeView(bool flipped, NSRect frame) {

@@ -76,14 +76,15 @@ TEST_F(Windows, KeyAndMainFollowTheWindowsOnScreen) {
 }
 
 class CloseDelegate : public NSObject {
-    ZR_CLASS(CloseDelegate, NSObject)
+    OBJC_CLASS(CloseDelegate, NSObject)
 public:
-    ZR_METHOD(bool, windowShouldClose, "windowShouldClose:", NSObject*)
-    ZR_METHOD(void, windowWillClose, "windowWillClose:", NSObject*)
+    OBJC_METHOD(bool, windowShouldClose, "windowShouldClose:", NSObject*)
+    OBJC_METHOD(void, windowWillClose, "windowWillClose:", NSObject*)
     bool allow = false;
     int asked = 0;
     int willClose = 0;
 };
+OBJC_CLASS_IMPLEMENTATION(CloseDelegate);
 bool CloseDelegate::windowShouldCloseImpl(NSObject*) {
     ++asked;
     return allow;
@@ -113,16 +114,17 @@ TEST_F(Windows, ClosingAsksTheDelegateAndLetsTheWindowGo) {
 
 // A controller whose view is made on first use, counting the controllers alive.
 class TestViewController : public NSResponder {
-    ZR_CLASS(TestViewController, NSResponder)
+    OBJC_CLASS(TestViewController, NSResponder)
 public:
     TestViewController() { ++alive; }
     ~TestViewController() override { --alive; }
-    ZR_METHOD(NSView*, view, "view")
+    OBJC_METHOD(NSView*, view, "view")
     static inline int alive = 0;
 
 private:
     Ref<NSView> view_;
 };
+OBJC_CLASS_IMPLEMENTATION(TestViewController);
 NSView* TestViewController::viewImpl() {
     if (!view_) view_ = make<NSView>(NSMakeRect(0, 0, 10, 10));
     return view_.get();

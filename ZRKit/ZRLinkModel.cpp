@@ -1,0 +1,3 @@
+#include "ZRKit/ZRLinkModel.h"
+
+OBJC_CLASS_IMPLEMENTATION(ZRLinkModel);

@@ -1,0 +1,3 @@
+#include "ZRKit/__ZRLinkAttri.h"
+
+OBJC_CLASS_IMPLEMENTATION(__ZRLinkAttri);

@@ -1,0 +1,3 @@
+#include "platform/foundation/NSNotification.h"
+
+OBJC_CLASS_IMPLEMENTATION(NSNotification);

@@ -1,0 +1,3 @@
+#include "platform/net/NSURLSessionDataTask.h"
+
+OBJC_CLASS_IMPLEMENTATION(NSURLSessionDataTask);

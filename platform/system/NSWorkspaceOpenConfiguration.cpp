@@ -1,0 +1,3 @@
+#include "platform/system/NSWorkspaceOpenConfiguration.h"
+
+OBJC_CLASS_IMPLEMENTATION(NSWorkspaceOpenConfiguration);
