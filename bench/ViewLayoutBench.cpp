@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/layout/NSLayoutConstraint.h"
+#include "platform/ui/NSLayoutConstraint.h"
 #include "platform/ui/NSButton.h"
 #include "platform/ui/NSTextField.h"
 

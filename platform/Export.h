@@ -4,3 +4,5 @@
 // that each class's staticClass() and its function-local statics are one per process, not one per
 // shared object: the object runtime's tables must not split.
 #define PLATFORM_API __attribute__((visibility("default")))
+// Details that must stay inside each library: templates instantiated per class or selector.
+#define PLATFORM_HIDDEN __attribute__((visibility("hidden")))

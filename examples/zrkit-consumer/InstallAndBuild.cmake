@@ -1,5 +1,6 @@
 # Installs a built tree into a fresh prefix, then builds and runs the example consumer against it,
-# once through the CMake package and once through pkg-config.
+# once through the CMake package and once through pkg-config; neither build names a C++ standard
+# or the platform library itself.
 #   cmake -DBUILD_DIR=<build> -DWORK_DIR=<scratch> [-DEXTRA_FLAGS=<flags>] -P InstallAndBuild.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -16,6 +17,19 @@ function(run what)
 endfunction()
 
 run("install" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix} --component ZRKit)
+
+# Everything installed carries the kit's names, so that it can share a prefix with other packages.
+file(GLOB include_entries RELATIVE ${prefix}/include ${prefix}/include/*)
+list(SORT include_entries)
+if(NOT include_entries STREQUAL "ZRKit;ZRPlatform")
+  message(FATAL_ERROR "include/ holds ${include_entries}; expected ZRKit and ZRPlatform only")
+endif()
+file(GLOB_RECURSE libraries RELATIVE ${prefix} ${prefix}/*.so*)
+foreach(library IN LISTS libraries)
+  if(NOT library MATCHES "/lib(ZRKit|ZRPlatform)\\.so")
+    message(FATAL_ERROR "installed library ${library} does not carry the kit's name")
+  endif()
+endforeach()
 run("configure the consumer" ${CMAKE_COMMAND} -S ${example} -B ${WORK_DIR}/build -G Ninja
     -DCMAKE_PREFIX_PATH=${prefix} "-DCMAKE_CXX_FLAGS=${EXTRA_FLAGS}")
 run("build the consumer" ${CMAKE_COMMAND} --build ${WORK_DIR}/build)
@@ -32,6 +46,6 @@ if(NOT result EQUAL 0)
 endif()
 separate_arguments(flags UNIX_COMMAND "${flags}")
 separate_arguments(extra UNIX_COMMAND "${EXTRA_FLAGS}")
-run("build the consumer with pkg-config" c++ -std=c++20 ${extra} ${example}/main.cpp ${flags}
+run("build the consumer with pkg-config" c++ ${extra} ${example}/main.cpp ${flags}
     -o ${WORK_DIR}/zrkit-consumer-pc)
 run("run the pkg-config build" ${WORK_DIR}/zrkit-consumer-pc)

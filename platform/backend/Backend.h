@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "platform/dispatch/RunLoopEventSource.h"
-#include "platform/graphics/CGGeometry.h"
+#include "platform/foundation/CGGeometry.h"
 
 using BackendWindowId = std::uint64_t;
 

@@ -8,7 +8,7 @@
 #include <variant>
 
 #include "platform/foundation/NSString.h"
-#include "platform/graphics/CGGeometry.h"
+#include "platform/foundation/CGGeometry.h"
 
 // A value for a key: nothing (nil), a Boolean, an integer, a real, a text, an object or geometry.
 using NSKeyValue = std::variant<std::monostate, bool, NSInteger, double, NSString, Ref<NSObject>, CGPoint, CGSize, CGRect>;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/foundation/NSRange.h"
-#include "platform/graphics/CGGeometry.h"
+#include "platform/foundation/CGGeometry.h"
 #include "platform/runtime/NSObject.h"
 
 class PLATFORM_API NSValue : public NSObject {

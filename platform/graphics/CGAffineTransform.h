@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "platform/graphics/CGGeometry.h"
+#include "platform/foundation/CGGeometry.h"
 
 struct CGAffineTransform {
     CGFloat a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/graphics/CGGeometry.h"
+#include "platform/foundation/CGGeometry.h"
 #include "platform/runtime/NSObject.h"
 
 class PLATFORM_API CGColor : public NSObject {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/graphics/CGGeometry.h"
+#include "platform/foundation/CGGeometry.h"
 #include "platform/runtime/NSObject.h"
 
 // One pixel as straight (not premultiplied) 8-bit red, green, blue and alpha, for reading

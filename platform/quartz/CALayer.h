@@ -30,7 +30,7 @@
 #include "platform/foundation/NSString.h"
 #include "platform/graphics/CGColor.h"
 #include "platform/graphics/CGContext.h"
-#include "platform/graphics/CGGeometry.h"
+#include "platform/foundation/CGGeometry.h"
 #include "platform/quartz/CAAnimation.h"
 #include "platform/quartz/CALayerValues.h"
 #include "platform/quartz/CATransform3D.h"

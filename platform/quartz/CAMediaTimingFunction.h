@@ -4,7 +4,7 @@
 // maps the fraction of time passed to the fraction of the change shown.
 
 #include "platform/foundation/NSString.h"
-#include "platform/graphics/CGGeometry.h"
+#include "platform/foundation/CGGeometry.h"
 
 // Names of the predefined functions.
 PLATFORM_API extern const NSString kCAMediaTimingFunctionLinear;

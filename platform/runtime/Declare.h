@@ -28,13 +28,16 @@
 // A declaration cannot be left unregistered, and a class without its implementation line fails
 // to link (its staticClass() is defined there).
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <type_traits>
 #include <utility>
 
 #include "platform/runtime/Send.h"
 
-namespace objc::detail {
+namespace objc {
+namespace PLATFORM_HIDDEN detail {
 
 // ---- class realization -------------------------------------------------------------------
 
@@ -50,13 +53,36 @@ NSObject* construct() {
     }
 }
 
+
+}  // namespace detail
+
 // Sets the object's run-time class while each level of a C++ class is being constructed, so
-// that a finished object belongs to its most derived declared class (as C++ vtables do).
+// that a finished object belongs to its most derived declared class (as C++ vtables do). A
+// member of every declared class, so it has the classes' visibility rather than the details'.
 template <class C>
 struct IsaSetter {
-    explicit IsaSetter(NSObject* self) { setIsa(self, C::staticClass()); }
+    explicit IsaSetter(NSObject* self) { detail::setIsa(self, C::staticClass()); }
     IsaSetter(const IsaSetter&) = delete;
 };
+
+namespace PLATFORM_HIDDEN detail {
+
+// ---- selectors named in class bodies ------------------------------------------------------
+
+// A selector's text as a template argument.
+template <std::size_t N>
+struct SelectorText {
+    char chars[N];
+    constexpr SelectorText(const char (&text)[N]) { std::copy_n(text, N, chars); }
+};
+
+// The selector, registered on first use and kept (one cache per library: the runtime answers the
+// same SEL for the same text everywhere).
+template <SelectorText Text>
+SEL cachedSelector() {
+    static const SEL sel = sel_registerName(Text.chars);
+    return sel;
+}
 
 // ---- declarations, as the class body records them -------------------------------------------
 
@@ -378,7 +404,8 @@ private:
     }
 };
 
-}  // namespace objc::detail
+}  // namespace detail
+}  // namespace objc
 
 // ---- declaration macros ------------------------------------------------------------------
 
@@ -419,7 +446,7 @@ public:                                                                         
     static Class staticClass();                                                                            \
     static void objcDeclaration_(::objc::detail::NoDeclaration);                                           \
     friend struct ::objc::detail::ClassRegistrar;                                                          \
-    [[no_unique_address]] ::objc::detail::IsaSetter<Cls> objcIsa_{this};                                   \
+    [[no_unique_address]] ::objc::IsaSetter<Cls> objcIsa_{this};                                           \
                                                                                                            \
 public:
 
@@ -438,10 +465,7 @@ public:
 // As OBJC_METHOD, for a second selector whose front shares the name of another (an overload):
 // `key` names its implementation `keyImpl`.
 #define OBJC_METHOD_AS(Ret, name, key, selector, ...)                                                     \
-    static SEL objcSel_##key() {                                                                           \
-        static const SEL sel = ::sel_registerName(selector);                                               \
-        return sel;                                                                                        \
-    }                                                                                                      \
+    static SEL objcSel_##key() { return ::objc::detail::cachedSelector<selector>(); }                     \
     Ret name(OBJC_PP_PARAMS(__VA_ARGS__)) {                                                                \
         return ::objc::send<Ret>(this, objcSel_##key() OBJC_PP_ARGS(__VA_ARGS__));                         \
     }                                                                                                      \
@@ -473,14 +497,8 @@ public:
 
 #define OBJC_PROPERTY_DECLARE_(Storage, name, setter)                                                       \
     Storage _##name{};                                                                                      \
-    static SEL objcSel_##name() {                                                                           \
-        static const SEL sel = ::sel_registerName(#name);                                                   \
-        return sel;                                                                                         \
-    }                                                                                                       \
-    static SEL objcSel_##setter() {                                                                         \
-        static const SEL sel = ::sel_registerName(#setter ":");                                             \
-        return sel;                                                                                         \
-    }                                                                                                       \
+    static SEL objcSel_##name() { return ::objc::detail::cachedSelector<#name>(); }                         \
+    static SEL objcSel_##setter() { return ::objc::detail::cachedSelector<#setter ":">(); }                 \
     ::objc::detail::PropertyTraits<Storage>::Get name() {                                                   \
         return ::objc::send<::objc::detail::PropertyTraits<Storage>::Get>(this, objcSel_##name());          \
     }                                                                                                       \

@@ -59,7 +59,7 @@ private:
     mutable std::atomic<bool> hasAssociations_{false};
 
 public:
-    [[no_unique_address]] objc::detail::IsaSetter<NSObject> objcIsa_{this};
+    [[no_unique_address]] objc::IsaSetter<NSObject> objcIsa_{this};
 };
 
 // Creates an object of class T; the new object is owned by the returned reference.

@@ -422,7 +422,8 @@ Ref<NSObject> objc_createInstance(Class cls) {
 
 // ---- declarations from C++ classes ----------------------------------------------------------
 
-namespace objc::detail {
+namespace objc {
+namespace PLATFORM_HIDDEN detail {
 
 Class realizeClass(const char* name, Class superclass, NSObject* (*factory)()) {
     Tables& t = tables();
@@ -495,4 +496,5 @@ void throwWrongArgumentClass(const NSObject* argument, Class expected) {
 
 bool objectIsKindOf(const NSObject* obj, Class cls) { return class_isSubclassOf(object_getClass(obj), cls); }
 
-}  // namespace objc::detail
+}  // namespace detail
+}  // namespace objc

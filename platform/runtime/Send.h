@@ -26,7 +26,9 @@ public:
     using std::logic_error::logic_error;
 };
 
-namespace detail {
+// Implementation details: hidden, so that the templates instantiated for each class and
+// selector (and their cached values) stay inside the library that uses them.
+namespace PLATFORM_HIDDEN detail {
 // Throws UnrecognizedSelector when no class from startClass upwards implements sel.
 PLATFORM_API IMP lookupForSend(const NSObject* receiver, Class startClass, SEL sel);
 [[noreturn]] PLATFORM_API void throwSignatureMismatch(const NSObject* receiver, SEL sel, const char* expected,

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "platform/foundation/NSString.h"
-#include "platform/graphics/CGGeometry.h"
+#include "platform/foundation/CGGeometry.h"
 
 namespace text {
 struct FontFace;

@@ -4,7 +4,7 @@
 // line. The text layer reads the style of a text at its first character for the whole text.
 
 #include "platform/foundation/NSRange.h"
-#include "platform/graphics/CGGeometry.h"
+#include "platform/foundation/CGGeometry.h"
 #include "platform/runtime/NSObject.h"
 
 // The native values.

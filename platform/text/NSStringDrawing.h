@@ -7,7 +7,7 @@
 // "drawInRect:", "size", "boundingRectWithSize:options:").
 
 #include "platform/foundation/NSAttributedString.h"
-#include "platform/graphics/CGGeometry.h"
+#include "platform/foundation/CGGeometry.h"
 
 // The native values.
 enum NSStringDrawingOptions : NSInteger {

@@ -12,7 +12,7 @@
 // exactly as it measured it.
 
 #include "platform/foundation/NSAttributedString.h"
-#include "platform/graphics/CGGeometry.h"
+#include "platform/foundation/CGGeometry.h"
 #include "platform/text/NSFont.h"
 #include "platform/text/NSParagraphStyle.h"
 

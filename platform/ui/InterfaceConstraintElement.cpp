@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "platform/layout/LayoutAttribute.h"
+#include "platform/ui/LayoutAttribute.h"
 #include "platform/ui/InterfaceValueReader.h"
 
 namespace {

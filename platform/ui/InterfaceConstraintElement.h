@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "platform/layout/NSLayoutConstraint.h"
+#include "platform/ui/NSLayoutConstraint.h"
 #include "platform/ui/InterfaceDocument.h"
 
 struct InterfaceConstraintElement {

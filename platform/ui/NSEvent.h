@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "platform/foundation/NSString.h"
-#include "platform/graphics/CGGeometry.h"
+#include "platform/foundation/CGGeometry.h"
 #include "platform/runtime/NSObject.h"
 
 class NSWindow;

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/graphics/CGGeometry.h"
+#include "platform/foundation/CGGeometry.h"
 #include "platform/runtime/NSObject.h"
 
 struct BackendScreen;

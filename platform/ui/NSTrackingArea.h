@@ -9,7 +9,7 @@
 // is ignored and the view's visible rectangle is used, as it is at each event.
 
 #include "platform/foundation/NSRange.h"
-#include "platform/graphics/CGGeometry.h"
+#include "platform/foundation/CGGeometry.h"
 #include "platform/runtime/NSObject.h"
 
 class NSView;

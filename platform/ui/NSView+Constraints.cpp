@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/layout/ViewConstraintState.h"
-#include "platform/layout/ViewLayoutEngine.h"
+#include "platform/ui/ViewConstraintState.h"
+#include "platform/ui/ViewLayoutEngine.h"
 #include "platform/ui/NSView.h"
 
 namespace {

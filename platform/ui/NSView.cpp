@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/foundation/NSNotificationCenter.h"
-#include "platform/layout/ViewConstraintState.h"
-#include "platform/layout/ViewLayoutEngine.h"
+#include "platform/ui/ViewConstraintState.h"
+#include "platform/ui/ViewLayoutEngine.h"
 
 OBJC_CLASS_IMPLEMENTATION(NSView);
 

@@ -17,7 +17,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/layout/NSLayoutConstraint.h"
+#include "platform/ui/NSLayoutConstraint.h"
 #include "platform/quartz/CALayer.h"
 #include "platform/ui/NSCoder.h"
 #include "platform/ui/NSResponder.h"

@@ -30,7 +30,7 @@
 #include "platform/dispatch/DispatchTime.h"
 #include "platform/foundation/NSString.h"
 #include "platform/graphics/CGContext.h"
-#include "platform/graphics/CGGeometry.h"
+#include "platform/foundation/CGGeometry.h"
 #include "platform/graphics/NSColor.h"
 #include "platform/ui/NSResponder.h"
 

@@ -8,15 +8,15 @@
 class KitWindowTest : public ControlWindowTest {
 protected:
     void move(NSPoint p) {
-        backend->injectMouseMoved(window, p);
+        events.mouseMoved(window, p);
         drain();
     }
     void press(NSPoint p) {
-        backend->injectMouseDown(window, p);
+        events.mouseDown(window, p);
         drain();
     }
     void release(NSPoint p) {
-        backend->injectMouseUp(window, p);
+        events.mouseUp(window, p);
         drain();
     }
 };

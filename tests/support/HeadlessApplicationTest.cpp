@@ -12,6 +12,7 @@ constexpr std::chrono::seconds kLoopGuard{10};
 void HeadlessApplicationTest::SetUp() {
     previousClock_ = DispatchClock::install(clock);
     backend = std::make_shared<HeadlessBackend>();
+    events = EventGenerator(backend);
     NSApp()->setBackend(backend);
     NSApp()->resetTermination();
     NSApp()->setDelegate(nullptr);

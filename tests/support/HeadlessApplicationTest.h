@@ -15,6 +15,8 @@
 #include "platform/ui/NSApplication.h"
 #include "platform/ui/NSView.h"
 #include "platform/ui/NSWindow.h"
+#include "tests/support/EventGenerator.h"
+#include "tests/support/HostWindows.h"
 
 class HeadlessApplicationTest : public ::testing::Test {
 protected:
@@ -31,6 +33,8 @@ protected:
                              NSWindowStyleMask style = NSWindowStyleMaskTitled | NSWindowStyleMaskClosable);
 
     std::shared_ptr<HeadlessBackend> backend;
+    // Input for the windows of the test, through the backend.
+    EventGenerator events;
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
 
 private:

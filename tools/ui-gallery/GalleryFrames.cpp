@@ -14,7 +14,7 @@ BackendWindowId idOf(NSWindow* window) { return static_cast<BackendWindowId>(win
 int GalleryFrames::framesShown(NSWindow* window) {
     Backend& backend = NSApp()->backend();
     if (auto* headless = dynamic_cast<HeadlessBackend*>(&backend)) {
-        const HeadlessWindow* shown = headless->window(window);
+        const HeadlessWindow* shown = headless->window(idOf(window));
         return shown ? shown->presentCount : 0;
     }
     if (auto* sdl = dynamic_cast<SdlBackend*>(&backend)) return sdl->presentCount(idOf(window));
@@ -24,7 +24,7 @@ int GalleryFrames::framesShown(NSWindow* window) {
 Ref<CGImage> GalleryFrames::lastFrame(NSWindow* window) {
     Backend& backend = NSApp()->backend();
     if (auto* headless = dynamic_cast<HeadlessBackend*>(&backend)) {
-        const HeadlessWindow* shown = headless->window(window);
+        const HeadlessWindow* shown = headless->window(idOf(window));
         if (!shown || shown->presentCount == 0) return nullptr;
         return make<CGImage>(static_cast<std::size_t>(shown->pixelWidth), static_cast<std::size_t>(shown->pixelHeight),
                              shown->pixels);

@@ -4,7 +4,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/ui/NSWindow.h"
 
 namespace {
 
@@ -33,8 +32,8 @@ HeadlessWindow& HeadlessBackend::existing(BackendWindowId id, const char* operat
     return it->second;
 }
 
-const HeadlessWindow& HeadlessBackend::existing(NSWindow* window, const char* operation) const {
-    const HeadlessWindow* w = window ? this->window(static_cast<BackendWindowId>(window->windowNumber())) : nullptr;
+const HeadlessWindow& HeadlessBackend::shown(BackendWindowId window, const char* operation) const {
+    const HeadlessWindow* w = this->window(window);
     if (!w) {
         throw std::logic_error(std::string("HeadlessBackend::") + operation +
                                ": the window is not on the screen (order it front first)");
@@ -158,11 +157,11 @@ bool HeadlessBackend::routeThroughDrag(const Injected& injected) {
     return true;
 }
 
-HeadlessBackend::Injected HeadlessBackend::mouseEvent(HostEventKind kind, NSWindow* window, CGPoint basePoint) {
-    const HeadlessWindow& w = existing(window, "inject");
+HeadlessBackend::Injected HeadlessBackend::mouseEvent(HostEventKind kind, BackendWindowId window, CGPoint basePoint) {
+    const HeadlessWindow& w = shown(window, "inject");
     HostEvent e;
     e.kind = kind;
-    e.window = static_cast<BackendWindowId>(window->windowNumber());
+    e.window = window;
     e.location = CGPointMake(basePoint.x, w.frame.size.height - basePoint.y);
     const CGPoint screen = CGPointMake(w.frame.origin.x + e.location.x, w.frame.origin.y + e.location.y);
     return Injected{e, screen};
@@ -178,7 +177,7 @@ void HeadlessBackend::enqueue(Injected injected) {
 
 void HeadlessBackend::inject(HostEvent event) { enqueue(Injected{std::move(event), CGPointZero}); }
 
-void HeadlessBackend::injectMouseDown(NSWindow* window, CGPoint point, int clickCount, std::uint64_t modifiers) {
+void HeadlessBackend::injectMouseDown(BackendWindowId window, CGPoint point, int clickCount, std::uint64_t modifiers) {
     Injected i = mouseEvent(HostEventKind::mouseDown, window, point);
     pressedButtons_ |= 1;
     i.event.clickCount = clickCount;
@@ -187,7 +186,7 @@ void HeadlessBackend::injectMouseDown(NSWindow* window, CGPoint point, int click
     enqueue(std::move(i));
 }
 
-void HeadlessBackend::injectMouseUp(NSWindow* window, CGPoint point, int clickCount, std::uint64_t modifiers) {
+void HeadlessBackend::injectMouseUp(BackendWindowId window, CGPoint point, int clickCount, std::uint64_t modifiers) {
     Injected i = mouseEvent(HostEventKind::mouseUp, window, point);
     pressedButtons_ &= ~1u;
     i.event.clickCount = clickCount;
@@ -196,7 +195,7 @@ void HeadlessBackend::injectMouseUp(NSWindow* window, CGPoint point, int clickCo
     enqueue(std::move(i));
 }
 
-void HeadlessBackend::injectRightMouseDown(NSWindow* window, CGPoint point) {
+void HeadlessBackend::injectRightMouseDown(BackendWindowId window, CGPoint point) {
     Injected i = mouseEvent(HostEventKind::mouseDown, window, point);
     pressedButtons_ |= 2;
     i.event.button = 1;
@@ -204,7 +203,7 @@ void HeadlessBackend::injectRightMouseDown(NSWindow* window, CGPoint point) {
     enqueue(std::move(i));
 }
 
-void HeadlessBackend::injectRightMouseUp(NSWindow* window, CGPoint point) {
+void HeadlessBackend::injectRightMouseUp(BackendWindowId window, CGPoint point) {
     Injected i = mouseEvent(HostEventKind::mouseUp, window, point);
     pressedButtons_ &= ~2u;
     i.event.button = 1;
@@ -212,26 +211,26 @@ void HeadlessBackend::injectRightMouseUp(NSWindow* window, CGPoint point) {
     enqueue(std::move(i));
 }
 
-void HeadlessBackend::injectMouseDragged(NSWindow* window, CGPoint point) {
+void HeadlessBackend::injectMouseDragged(BackendWindowId window, CGPoint point) {
     Injected i = mouseEvent(HostEventKind::mouseMotion, window, point);
     i.event.pressedButtons = 1;
     enqueue(std::move(i));
 }
 
-void HeadlessBackend::injectMouseMoved(NSWindow* window, CGPoint point) {
+void HeadlessBackend::injectMouseMoved(BackendWindowId window, CGPoint point) {
     Injected i = mouseEvent(HostEventKind::mouseMotion, window, point);
     i.event.pressedButtons = 0;
     enqueue(std::move(i));
 }
 
-void HeadlessBackend::injectScroll(NSWindow* window, CGPoint point, double deltaX, double deltaY) {
+void HeadlessBackend::injectScroll(BackendWindowId window, CGPoint point, double deltaX, double deltaY) {
     Injected i = mouseEvent(HostEventKind::scroll, window, point);
     i.event.deltaX = deltaX;
     i.event.deltaY = deltaY;
     enqueue(std::move(i));
 }
 
-void HeadlessBackend::injectKey(HostEventKind kind, NSWindow* window, const std::string& characters,
+void HeadlessBackend::injectKey(HostEventKind kind, BackendWindowId window, const std::string& characters,
                                 std::uint16_t keyCode, std::uint64_t modifiers) {
     Injected i = mouseEvent(kind, window, CGPointZero);
     i.event.text = characters;
@@ -241,17 +240,17 @@ void HeadlessBackend::injectKey(HostEventKind kind, NSWindow* window, const std:
     enqueue(std::move(i));
 }
 
-void HeadlessBackend::injectKeyDown(NSWindow* window, const std::string& characters, std::uint16_t keyCode,
+void HeadlessBackend::injectKeyDown(BackendWindowId window, const std::string& characters, std::uint16_t keyCode,
                                     std::uint64_t modifiers) {
     injectKey(HostEventKind::keyDown, window, characters, keyCode, modifiers);
 }
 
-void HeadlessBackend::injectKeyUp(NSWindow* window, const std::string& characters, std::uint16_t keyCode,
+void HeadlessBackend::injectKeyUp(BackendWindowId window, const std::string& characters, std::uint16_t keyCode,
                                   std::uint64_t modifiers) {
     injectKey(HostEventKind::keyUp, window, characters, keyCode, modifiers);
 }
 
-void HeadlessBackend::injectCloseRequest(NSWindow* window) {
+void HeadlessBackend::injectCloseRequest(BackendWindowId window) {
     Injected i = mouseEvent(HostEventKind::windowCloseRequested, window, CGPointZero);
     enqueue(std::move(i));
 }
@@ -261,18 +260,14 @@ const HeadlessWindow* HeadlessBackend::window(BackendWindowId id) const {
     return it == windows_.end() ? nullptr : &it->second;
 }
 
-const HeadlessWindow* HeadlessBackend::window(NSWindow* w) const {
-    return w ? window(static_cast<BackendWindowId>(w->windowNumber())) : nullptr;
-}
-
 std::vector<BackendWindowId> HeadlessBackend::windowIds() const {
     std::vector<BackendWindowId> ids;
     for (const auto& [id, w] : windows_) ids.push_back(id);
     return ids;
 }
 
-std::uint32_t HeadlessBackend::pixel(NSWindow* window, int x, int y) const {
-    const HeadlessWindow& w = existing(window, "pixel");
+std::uint32_t HeadlessBackend::pixel(BackendWindowId window, int x, int y) const {
+    const HeadlessWindow& w = shown(window, "pixel");
     if (x < 0 || y < 0 || x >= w.pixelWidth || y >= w.pixelHeight) return 0;
     return w.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w.pixelWidth) + static_cast<std::size_t>(x)];
 }

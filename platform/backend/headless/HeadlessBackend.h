@@ -20,8 +20,6 @@
 #include "platform/backend/Backend.h"
 #include "platform/dispatch/WakeSignal.h"
 
-class NSWindow;
-
 struct HeadlessWindow {
     BackendWindowSpec spec;
     CGRect frame;  // host coordinates
@@ -59,28 +57,28 @@ public:
     void wakeUp() override;
     bool dispatchPendingEvents() override;
 
-    // ---- injected input; points are in the window's base coordinates (bottom-left, y up) ----
-    void injectMouseDown(NSWindow* window, CGPoint point, int clickCount = 1, std::uint64_t modifiers = 0);
-    void injectMouseUp(NSWindow* window, CGPoint point, int clickCount = 1, std::uint64_t modifiers = 0);
-    void injectRightMouseDown(NSWindow* window, CGPoint point);
-    void injectRightMouseUp(NSWindow* window, CGPoint point);
+    // ---- injected input, addressed by host window (an NSWindow's windowNumber); points are in
+    // the window's base coordinates (bottom-left, y up) ----
+    void injectMouseDown(BackendWindowId window, CGPoint point, int clickCount = 1, std::uint64_t modifiers = 0);
+    void injectMouseUp(BackendWindowId window, CGPoint point, int clickCount = 1, std::uint64_t modifiers = 0);
+    void injectRightMouseDown(BackendWindowId window, CGPoint point);
+    void injectRightMouseUp(BackendWindowId window, CGPoint point);
     // Motion with the left button held.
-    void injectMouseDragged(NSWindow* window, CGPoint point);
+    void injectMouseDragged(BackendWindowId window, CGPoint point);
     // Motion with no button held.
-    void injectMouseMoved(NSWindow* window, CGPoint point);
-    void injectScroll(NSWindow* window, CGPoint point, double deltaX, double deltaY);
-    void injectKeyDown(NSWindow* window, const std::string& characters, std::uint16_t keyCode,
+    void injectMouseMoved(BackendWindowId window, CGPoint point);
+    void injectScroll(BackendWindowId window, CGPoint point, double deltaX, double deltaY);
+    void injectKeyDown(BackendWindowId window, const std::string& characters, std::uint16_t keyCode,
                        std::uint64_t modifiers = 0);
-    void injectKeyUp(NSWindow* window, const std::string& characters, std::uint16_t keyCode,
+    void injectKeyUp(BackendWindowId window, const std::string& characters, std::uint16_t keyCode,
                      std::uint64_t modifiers = 0);
-    void injectCloseRequest(NSWindow* window);
+    void injectCloseRequest(BackendWindowId window);
     // A host event as is, for what the helpers above do not cover.
     void inject(HostEvent event);
 
     // ---- what the tests look at ----
     // Nil for a window the backend does not have.
     const HeadlessWindow* window(BackendWindowId id) const;
-    const HeadlessWindow* window(NSWindow* window) const;
     std::vector<BackendWindowId> windowIds() const;
     const std::vector<BackendWindowId>& stackingOrder() const { return order_; }
     BackendWindowId focusedWindow() const { return focused_; }
@@ -94,7 +92,7 @@ public:
     const std::vector<Drag>& drags() const { return drags_; }
     // The pixel at device pixel (x, y) from the top-left of the last frame (ARGB premultiplied);
     // 0 outside it.
-    std::uint32_t pixel(NSWindow* window, int x, int y) const;
+    std::uint32_t pixel(BackendWindowId window, int x, int y) const;
 
 private:
     // An injected event and where it happened on the screen (host coordinates), which a window
@@ -103,12 +101,12 @@ private:
         HostEvent event;
         CGPoint screenLocation;
     };
-    Injected mouseEvent(HostEventKind kind, NSWindow* window, CGPoint basePoint);
-    void injectKey(HostEventKind kind, NSWindow* window, const std::string& characters, std::uint16_t keyCode,
+    Injected mouseEvent(HostEventKind kind, BackendWindowId window, CGPoint basePoint);
+    void injectKey(HostEventKind kind, BackendWindowId window, const std::string& characters, std::uint16_t keyCode,
                    std::uint64_t modifiers);
     void enqueue(Injected injected);
     HeadlessWindow& existing(BackendWindowId id, const char* operation);
-    const HeadlessWindow& existing(NSWindow* window, const char* operation) const;
+    const HeadlessWindow& shown(BackendWindowId window, const char* operation) const;
     // Runs the window drag the event starts, continues or ends; answers whether it took the event.
     bool routeThroughDrag(const Injected& injected);
 

@@ -5,7 +5,7 @@
 
 #include <ostream>
 
-#include "platform/layout/NSLayoutConstraint.h"
+#include "platform/ui/NSLayoutConstraint.h"
 #include "platform/ui/NSView.h"
 
 // a.attribute relation m × b.attribute' + c.

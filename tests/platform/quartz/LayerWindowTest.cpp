@@ -20,9 +20,9 @@ protected:
         drain();
     }
     // The red of the pixel at (x, y) in points from the window's top-left.
-    int redAt(int x, int y) { return static_cast<int>((backend->pixel(window, x, y) >> 16) & 0xff); }
-    int blueAt(int x, int y) { return static_cast<int>(backend->pixel(window, x, y) & 0xff); }
-    int presents() { return backend->window(window)->presentCount; }
+    int redAt(int x, int y) { return static_cast<int>((hostPixel(*backend, window, x, y) >> 16) & 0xff); }
+    int blueAt(int x, int y) { return static_cast<int>(hostPixel(*backend, window, x, y) & 0xff); }
+    int presents() { return hostWindow(*backend, window)->presentCount; }
 
     Ref<NSWindow> window;
     Ref<NSView> view;

@@ -50,7 +50,7 @@ TEST_F(Application, ControlQQuits) {
     auto delegate = make<AppDelegate>();
     NSApp()->setDelegate(delegate);
     auto window = makeWindow(NSMakeRect(0, 0, 100, 100));
-    backend->injectKeyDown(window, "q", 12, kHostModifierControl);
+    events.keyDown(window, "q", 12, kHostModifierControl);
     drain();
     EXPECT_TRUE(NSApp()->isTerminated());
     EXPECT_EQ(std::vector<std::string>{"willTerminate"}, delegate->calls);

@@ -35,7 +35,7 @@ void ControlWindowTest::show(NSView* view) {
 
 RGBA ControlWindowTest::at(int x, int y) {
     window->displayIfNeeded();
-    const CGPixelRGBA p = CGPixelRGBA::fromPremultipliedARGB(backend->pixel(window, x, y));
+    const CGPixelRGBA p = CGPixelRGBA::fromPremultipliedARGB(hostPixel(*backend, window, x, y));
     return RGBA{p.red, p.green, p.blue, p.alpha};
 }
 
@@ -65,8 +65,8 @@ NSRect ControlWindowTest::inkBounds(NSRect area) {
 }
 
 void ControlWindowTest::gesture(NSPoint down, const std::vector<NSPoint>& path, NSPoint up) {
-    backend->injectMouseDown(window, down);
-    for (const NSPoint& p : path) backend->injectMouseDragged(window, p);
-    backend->injectMouseUp(window, up);
+    events.mouseDown(window, down);
+    for (const NSPoint& p : path) events.mouseDragged(window, p);
+    events.mouseUp(window, up);
     drain();
 }

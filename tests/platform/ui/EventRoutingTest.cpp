@@ -19,8 +19,8 @@ protected:
         window = makeWindow(NSMakeRect(100, 100, 200, 200));
     }
     void click(NSPoint p) {
-        backend->injectMouseDown(window, p);
-        backend->injectMouseUp(window, p);
+        events.mouseDown(window, p);
+        events.mouseUp(window, p);
         drain();
     }
     Ref<NSWindow> window;
@@ -82,9 +82,9 @@ TEST_F(EventRouting, DragsAndTheUpGoToTheViewThatGotTheDown) {
     auto right = make<RecordingView>(NSMakeRect(100, 0, 100, 200));
     window->contentView()->addSubview(left);
     window->contentView()->addSubview(right);
-    backend->injectMouseDown(window, NSMakePoint(50, 50));
-    backend->injectMouseDragged(window, NSMakePoint(150, 50));
-    backend->injectMouseUp(window, NSMakePoint(160, 60));
+    events.mouseDown(window, NSMakePoint(50, 50));
+    events.mouseDragged(window, NSMakePoint(150, 50));
+    events.mouseUp(window, NSMakePoint(160, 60));
     drain();
     EXPECT_EQ((Calls{"mouseDown", "mouseDragged", "mouseUp"}), left->calls);
     EXPECT_EQ(NSMakePoint(160, 60), left->locations.back()) << "locations stay in window coordinates";
@@ -113,7 +113,7 @@ TEST_F(EventRouting, KeysGoToTheFirstResponder) {
     field->acceptsFirst = true;
     click(NSMakePoint(10, 10));
     EXPECT_EQ(field.get(), window->firstResponder().get()) << "a click makes an accepting view first responder";
-    backend->injectKeyDown(window, "a", 0);
+    events.keyDown(window, "a", 0);
     drain();
     EXPECT_EQ((Calls{"mouseDown", "mouseUp", "keyDown"}), field->calls);
     field->removeFromSuperview();
@@ -190,17 +190,17 @@ TEST_F(EventRouting, AHandlerLoopingUntilTheUpReceivesTheDragsAndTheUp) {
     window->contentView()->addSubview(tracker);
     window->contentView()->addSubview(other);
 
-    backend->injectMouseDown(window, NSMakePoint(10, 10));
+    events.mouseDown(window, NSMakePoint(10, 10));
     // The inner block runs a turn after the down was handled, inside the handler's loop: the rest
     // of the gesture comes while it waits.
     Calls seenWhileWaiting;
     DispatchQueue::main()->async([&] {
         DispatchQueue::main()->async([&] {
             seenWhileWaiting = log;
-            backend->injectMouseDragged(window, NSMakePoint(20, 10));
-            backend->injectRightMouseDown(window, NSMakePoint(150, 10));  // not asked for: waits in the queue
-            backend->injectMouseDragged(window, NSMakePoint(30, 10));
-            backend->injectMouseUp(window, NSMakePoint(30, 10));
+            events.mouseDragged(window, NSMakePoint(20, 10));
+            events.rightMouseDown(window, NSMakePoint(150, 10));  // not asked for: waits in the queue
+            events.mouseDragged(window, NSMakePoint(30, 10));
+            events.mouseUp(window, NSMakePoint(30, 10));
         });
     });
     drain();

@@ -104,11 +104,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ButtonTest, TheActionRunsWhileTheLoopWaitsNoLonger) {
     // The release comes only after the press was handled, from inside the loop's wait.
-    backend->injectMouseDown(window, kInside);
+    events.mouseDown(window, kInside);
     DispatchQueue::main()->async([&] {
         DispatchQueue::main()->async([&] {
             log.push_back("waiting");
-            backend->injectMouseUp(window, kInside);
+            events.mouseUp(window, kInside);
         });
     });
     drain();

@@ -305,8 +305,8 @@ TEST_F(StoryboardTest, AButtonsActionReachesItsTargetWhenClicked) {
     ASSERT_TRUE(button);
     EXPECT_EQ(static_cast<NSObject*>(s), button->target());
 
-    backend->injectMouseDown(controller->window(), NSMakePoint(60, 26));
-    backend->injectMouseUp(controller->window(), NSMakePoint(60, 26));
+    events.mouseDown(controller->window(), NSMakePoint(60, 26));
+    events.mouseUp(controller->window(), NSMakePoint(60, 26));
     drain();
     EXPECT_EQ(std::vector<NSObject*>{button.get()}, s->senders);
 

@@ -52,14 +52,14 @@ protected:
     }
     // The pixel at (x, y) of the window in points from its top-left corner (scale 1).
     RGBA at(int x, int y) {
-        const std::uint32_t argb = backend->pixel(window, x, y);
+        const std::uint32_t argb = hostPixel(*backend, window, x, y);
         const int a = static_cast<int>(argb >> 24);
         auto straight = [a](std::uint32_t premultiplied) {
             return a == 0 ? 0 : static_cast<int>((premultiplied & 0xff) * 255 / static_cast<std::uint32_t>(a));
         };
         return RGBA{straight(argb >> 16), straight(argb >> 8), straight(argb), a};
     }
-    int presents() { return backend->window(window)->presentCount; }
+    int presents() { return hostWindow(*backend, window)->presentCount; }
     Ref<NSWindow> window;
 };
 

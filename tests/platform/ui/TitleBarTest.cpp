@@ -27,13 +27,13 @@ protected:
         return NSMakePoint(CGRectGetMidX(r), CGRectGetMidY(r));
     }
     void click(NSPoint point) {
-        backend->injectMouseDown(window, point);
-        backend->injectMouseUp(window, point);
+        events.mouseDown(window, point);
+        events.mouseUp(window, point);
         drain();
     }
     // The red, green and blue of the presented pixel at (x, y) points from the top-left.
     std::array<int, 3> pixelAt(int x, int y) {
-        const std::uint32_t p = backend->pixel(window, x, y);
+        const std::uint32_t p = hostPixel(*backend, window, x, y);
         return {static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255), static_cast<int>(p & 255)};
     }
 
@@ -42,7 +42,7 @@ protected:
 
 TEST_F(TitleBar, TheStandardButtonsMinimizeZoomAndClose) {
     click(middleOf(NSWindowMiniaturizeButton));
-    EXPECT_TRUE(backend->window(window)->minimized);
+    EXPECT_TRUE(hostWindow(*backend, window)->minimized);
 
     const NSRect before = window->frame();
     click(middleOf(NSWindowZoomButton));
@@ -81,8 +81,8 @@ TEST_F(TitleBar, TheStyleDecidesWhichButtonsWork) {
     auto plain = makeWindow(NSMakeRect(0, 0, 200, 100), NSWindowStyleMaskTitled);
     ASSERT_TRUE(plain->standardWindowButton(NSWindowCloseButton));
     EXPECT_FALSE(plain->standardWindowButton(NSWindowCloseButton)->isEnabled());
-    backend->injectMouseDown(plain, NSMakePoint(16, 114));
-    backend->injectMouseUp(plain, NSMakePoint(16, 114));
+    events.mouseDown(plain, NSMakePoint(16, 114));
+    events.mouseUp(plain, NSMakePoint(16, 114));
     drain();
     EXPECT_TRUE(plain->isVisible()) << "a window that is not closable stays";
 
@@ -99,14 +99,14 @@ TEST_F(TitleBar, TheButtonsShowWhatTheyDoWhileTheMouseIsOverThem) {
     const int x = static_cast<int>(middle.x), y = 14;
     window->display();
     const auto plain = pixelAt(x, y);
-    backend->injectMouseMoved(window, middle);
+    events.mouseMoved(window, middle);
     drain();
     EXPECT_TRUE(close->showsGlyph());
     EXPECT_TRUE(static_cast<WindowTitleBarButton*>(window->standardWindowButton(NSWindowZoomButton))->showsGlyph());
     window->display();
     EXPECT_LT(pixelAt(x, y)[0], plain[0] - 60) << "a dark cross over the red";
 
-    backend->injectMouseMoved(window, NSMakePoint(200, 100));
+    events.mouseMoved(window, NSMakePoint(200, 100));
     drain();
     EXPECT_FALSE(close->showsGlyph());
     window->display();

@@ -24,7 +24,7 @@ protected:
         return view;
     }
     void moveTo(NSPoint p) {
-        backend->injectMouseMoved(window, p);
+        events.mouseMoved(window, p);
         drain();
     }
     Ref<NSWindow> window;

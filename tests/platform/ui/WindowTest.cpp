@@ -35,7 +35,7 @@ TEST_F(Windows, TitledFramesHoldATitleBarAboveTheContent) {
     EXPECT_EQ(NSMakeRect(0, 0, 500, 100), parent->contentView()->frame());
 
     // The host sees the same rectangle from the top of the screen (900 points high).
-    const HeadlessWindow* host = backend->window(parent);
+    const HeadlessWindow* host = hostWindow(*backend, parent);
     ASSERT_TRUE(host);
     EXPECT_EQ(CGRectMake(200, 900 - 400 - 128, 500, 128), host->frame);
     auto borderless = make<NSWindow>(NSMakeRect(0, 0, 50, 50), NSWindowStyleMaskBorderless, NSBackingStoreBuffered, false);
@@ -67,7 +67,7 @@ TEST_F(Windows, KeyAndMainFollowTheWindowsOnScreen) {
     EXPECT_EQ(BackendWindowId(second->windowNumber()), backend->focusedWindow());
     second->orderOut(nullptr);
     EXPECT_TRUE(parent->isKeyWindow()) << "the next window takes key";
-    EXPECT_FALSE(backend->window(second)->visible);
+    EXPECT_FALSE(hostWindow(*backend, second)->visible);
     const auto windows = NSApp()->windows();
     const auto parentAt = std::find(windows.begin(), windows.end(), parent);
     const auto secondAt = std::find(windows.begin(), windows.end(), second);
@@ -98,7 +98,7 @@ TEST_F(Windows, ClosingAsksTheDelegateAndLetsTheWindowGo) {
         auto window = makeWindow(NSMakeRect(0, 0, 100, 100));
         weak = window;
         window->setDelegate(delegate);
-        backend->injectCloseRequest(window);
+        events.closeRequest(window);
         drain();
         EXPECT_EQ(1, delegate->asked);
         EXPECT_TRUE(window->isVisible()) << "the delegate refused";
@@ -106,7 +106,7 @@ TEST_F(Windows, ClosingAsksTheDelegateAndLetsTheWindowGo) {
         window->performClose(nullptr);
         EXPECT_EQ(1, delegate->willClose);
         EXPECT_FALSE(window->isVisible());
-        EXPECT_FALSE(backend->window(window)) << "the host window is gone";
+        EXPECT_FALSE(hostWindow(*backend, window)) << "the host window is gone";
     }
     EXPECT_FALSE(weak.lock()) << "nobody keeps a closed window";
     EXPECT_TRUE(parent->isKeyWindow());
@@ -153,7 +153,7 @@ TEST_F(Windows, ChildWindowsMoveWithTheirParentAndStayAboveIt) {
     EXPECT_TRUE(child->isVisible()) << "a child of a visible window shows with it";
     EXPECT_EQ(parent, child->parentWindow());
     ASSERT_EQ(1u, parent->childWindows().size());
-    EXPECT_EQ(BackendWindowRole::child, backend->window(child)->spec.role);
+    EXPECT_EQ(BackendWindowRole::child, hostWindow(*backend, child)->spec.role);
 
     parent->setFrameOrigin(NSMakePoint(300, 180));
     EXPECT_EQ(NSMakeRect(350, 230, 50, 20), child->frame());
@@ -181,10 +181,10 @@ TEST_F(Windows, SheetsAttachBelowTheTitleBarAndTakeTheParentsInput) {
     EXPECT_EQ(parent, sheet->sheetParent());
     EXPECT_EQ(sheet.get(), parent->attachedSheet());
     EXPECT_TRUE(sheet->isVisible());
-    EXPECT_EQ(BackendWindowRole::sheet, backend->window(sheet)->spec.role);
+    EXPECT_EQ(BackendWindowRole::sheet, hostWindow(*backend, sheet)->spec.role);
 
-    backend->injectMouseDown(parent, NSMakePoint(10, 10));
-    backend->injectMouseUp(parent, NSMakePoint(10, 10));
+    events.mouseDown(parent, NSMakePoint(10, 10));
+    events.mouseUp(parent, NSMakePoint(10, 10));
     drain();
     EXPECT_TRUE(button->calls.empty()) << "the parent takes no input while the sheet is shown";
     EXPECT_FALSE(parent->isMovableAtPoint(NSMakePoint(10, 10)));
@@ -197,8 +197,8 @@ TEST_F(Windows, SheetsAttachBelowTheTitleBarAndTakeTheParentsInput) {
     EXPECT_FALSE(parent->attachedSheet());
     EXPECT_FALSE(sheet->sheetParent());
     EXPECT_FALSE(sheet->isVisible());
-    backend->injectMouseDown(parent, NSMakePoint(10, 10));
-    backend->injectMouseUp(parent, NSMakePoint(10, 10));
+    events.mouseDown(parent, NSMakePoint(10, 10));
+    events.mouseUp(parent, NSMakePoint(10, 10));
     drain();
     EXPECT_EQ((Calls{"mouseDown", "mouseUp"}), button->calls);
 }
@@ -297,9 +297,9 @@ TEST_P(WindowDragging, AMouseDownOnAMovableAreaLetsTheHostDragTheWindow) {
                           : where == "titleBar"   ? NSMakePoint(150, 310)
                                                   : NSMakePoint(16, 314);
     const NSRect before = parent->frame();
-    backend->injectMouseDown(parent, start);
-    backend->injectMouseDragged(parent, NSMakePoint(start.x + 30, start.y - 20));
-    backend->injectMouseUp(parent, NSMakePoint(start.x + 30, start.y - 20));
+    events.mouseDown(parent, start);
+    events.mouseDragged(parent, NSMakePoint(start.x + 30, start.y - 20));
+    events.mouseUp(parent, NSMakePoint(start.x + 30, start.y - 20));
     drain();
     if (c.moves) {
         EXPECT_EQ(NSMakeRect(before.origin.x + 30, before.origin.y - 20, before.size.width, before.size.height), parent->frame());

@@ -83,7 +83,7 @@ TEST_P(FixtureRendering, DrawsAsItsGoldenImage) {
     Ref<NSWindow> window = makeWindow(NSRect{NSMakePoint(100, 100), fixture.size}, NSWindowStyleMaskBorderless);
     fixture.build(window->contentView());
     window->displayIfNeeded();
-    Ref<CGImage> frame = golden::presentedFrame(backend->window(window));
+    Ref<CGImage> frame = golden::presentedFrame(hostWindow(*backend, window));
     ASSERT_TRUE(frame) << "the window showed no frame";
     EXPECT_TRUE(golden::matchesGolden(frame, std::string("fixture-") + fixture.name));
 }

@@ -72,7 +72,7 @@ TEST_F(MotionWindow, TheDotMovesToAndFroAndTheSquareSpringsIntoSize) {
 TEST_F(MotionWindow, HalfWayThroughItsMotionsTheWindowDrawsAsItsGoldenImage) {
     clock->advance(0.6);
     drain();
-    Ref<CGImage> frame = golden::presentedFrame(backend->window(window));
+    Ref<CGImage> frame = golden::presentedFrame(hostWindow(*backend, window));
     ASSERT_TRUE(frame) << "the window showed no frame";
     EXPECT_TRUE(golden::matchesGolden(frame, "motion"));
 }

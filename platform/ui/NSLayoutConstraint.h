@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "platform/foundation/NSString.h"
-#include "platform/graphics/CGGeometry.h"
+#include "platform/foundation/CGGeometry.h"
 #include "platform/runtime/NSObject.h"
 #include "platform/runtime/Ref.h"
 

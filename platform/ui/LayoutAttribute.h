@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/layout/NSLayoutConstraint.h"
+#include "platform/ui/NSLayoutConstraint.h"
 
 namespace layout {
 

@@ -1,12 +1,12 @@
-#include "platform/layout/ViewLayoutEngine.h"
+#include "platform/ui/ViewLayoutEngine.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "platform/layout/AutoresizingConstraints.h"
-#include "platform/layout/LayoutAttribute.h"
-#include "platform/layout/ViewConstraintState.h"
+#include "platform/ui/AutoresizingConstraints.h"
+#include "platform/ui/LayoutAttribute.h"
+#include "platform/ui/ViewConstraintState.h"
 #include "platform/ui/NSApplication.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/layout/LayoutAttribute.h"
+#include "platform/ui/LayoutAttribute.h"
 
 #include <array>
 #include <cmath>

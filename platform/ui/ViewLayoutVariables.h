@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/layout/Expression.h"
-#include "platform/layout/NSLayoutConstraint.h"
+#include "platform/ui/NSLayoutConstraint.h"
 
 struct ViewLayoutVariables {
     // Variables named "<item>.left", "<item>.top", ... after the view's description.

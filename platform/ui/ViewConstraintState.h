@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/layout/NSLayoutConstraint.h"
+#include "platform/ui/NSLayoutConstraint.h"
 
 class ViewLayoutEngine;
 

@@ -1,4 +1,4 @@
-#include "platform/layout/AutoresizingConstraints.h"
+#include "platform/ui/AutoresizingConstraints.h"
 
 #include "platform/ui/NSView.h"
 

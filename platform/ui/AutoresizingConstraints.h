@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/layout/Constraint.h"
-#include "platform/layout/ViewLayoutVariables.h"
+#include "platform/ui/ViewLayoutVariables.h"
 
 // `view`'s own variables and those of its superview; the frame, the mask and the superview's size
 // are read now.

@@ -1,6 +1,6 @@
-#include "platform/layout/ViewConstraintState.h"
+#include "platform/ui/ViewConstraintState.h"
 
-#include "platform/layout/ViewLayoutEngine.h"
+#include "platform/ui/ViewLayoutEngine.h"
 
 ViewConstraintState::ViewConstraintState() = default;
 ViewConstraintState::~ViewConstraintState() = default;

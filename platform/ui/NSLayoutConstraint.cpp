@@ -1,12 +1,12 @@
-#include "platform/layout/NSLayoutConstraint.h"
+#include "platform/ui/NSLayoutConstraint.h"
 
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
 
 #include "platform/layout/Expression.h"
-#include "platform/layout/LayoutAttribute.h"
-#include "platform/layout/ViewLayoutEngine.h"
+#include "platform/ui/LayoutAttribute.h"
+#include "platform/ui/ViewLayoutEngine.h"
 #include "platform/ui/NSView.h"
 
 OBJC_CLASS_IMPLEMENTATION(NSLayoutConstraint);

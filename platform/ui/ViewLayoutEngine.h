@@ -32,7 +32,7 @@
 #include <vector>
 
 #include "platform/layout/Solver.h"
-#include "platform/layout/ViewLayoutVariables.h"
+#include "platform/ui/ViewLayoutVariables.h"
 #include "platform/ui/NSView.h"
 
 class ViewLayoutEngine {

@@ -1,4 +1,4 @@
-#include "platform/layout/ViewLayoutVariables.h"
+#include "platform/ui/ViewLayoutVariables.h"
 
 #include "platform/ui/NSView.h"
 

@@ -1,0 +1,33 @@
+# zr_header_closure(<out> ROOT <dir> HEADERS <path>...)
+#
+# The project headers reachable from HEADERS (paths relative to ROOT, as "#include" names them)
+# through their quoted includes, themselves included, as paths relative to ROOT. Fails when a
+# reachable header includes a third-party library's header: an installed header must compile with
+# the kit's own flags alone.
+function(zr_header_closure out)
+  cmake_parse_arguments(ARG "" "ROOT" "HEADERS" ${ARGN})
+  set(seen)
+  set(pending ${ARG_HEADERS})
+  while(pending)
+    list(POP_FRONT pending header)
+    if(header IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${header})
+    file(STRINGS ${ARG_ROOT}/${header} lines REGEX "^[ \t]*#[ \t]*include")
+    foreach(line IN LISTS lines)
+      if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
+        if(EXISTS ${ARG_ROOT}/${CMAKE_MATCH_1})
+          list(APPEND pending ${CMAKE_MATCH_1})
+        else()
+          message(FATAL_ERROR "${header} includes \"${CMAKE_MATCH_1}\", which is not under ${ARG_ROOT}")
+        endif()
+      elseif(line MATCHES "#[ \t]*include[ \t]*<((curl|SDL|pugixml|cairo|pango|plist|nlohmann|fontconfig|openssl|hb|minizip|sodium)[^>]*)>")
+        message(FATAL_ERROR "${header} is reachable from the kit's installed headers but includes <${CMAKE_MATCH_1}>: "
+                            "keep that include in a .cpp or in a header the installed ones do not include")
+      endif()
+    endforeach()
+  endwhile()
+  list(SORT seen)
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
