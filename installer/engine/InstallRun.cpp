@@ -14,7 +14,7 @@
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/system/NSRunningApplication.h"
-#include "platform/system/ZRPrivilegedRemoval.h"
+#include "platform/system/PrivilegedRemoval.h"
 
 OBJC_CLASS_IMPLEMENTATION(InstallRun);
 
@@ -149,7 +149,7 @@ bool InstallRun::deleteExistedApp(const NSString& path) {
     if (error && error->code() == NSFileWriteNoPermissionError) {
         // Removal with administrator rights. When it cannot even be set up (for instance a
         // symbolic link as the path) the copy is still there, so that is a failed removal too.
-        if (make<ZRPrivilegedRemoval>(path)->execute()) return true;
+        if (make<PrivilegedRemoval>(path)->execute()) return true;
     }
     if (presenter_) presenter_->tellToRemoveManually(path);
     return false;

@@ -1,7 +1,7 @@
 #include "installer/engine/Launcher.h"
 
-#include "platform/system/ZRBundleLauncher.h"
+#include "platform/system/BundleLauncher.h"
 
 OBJC_CLASS_IMPLEMENTATION(Launcher);
 
-bool Launcher::launchApp(const NSString& path) { return ZRBundleLauncher::launch(path).has_value(); }
+bool Launcher::launchApp(const NSString& path) { return BundleLauncher::launch(path).has_value(); }

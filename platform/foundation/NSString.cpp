@@ -42,7 +42,7 @@ void appendUTF8(std::string& out, char32_t c) {
 
 }  // namespace
 
-std::u16string ZRUTF16FromUTF8(std::string_view in) {
+std::u16string UTF16FromUTF8(std::string_view in) {
     std::u16string out;
     out.reserve(in.size());
     std::size_t i = 0;
@@ -85,7 +85,7 @@ std::u16string ZRUTF16FromUTF8(std::string_view in) {
     return out;
 }
 
-std::string ZRUTF8FromUTF16(std::u16string_view in) {
+std::string UTF8FromUTF16(std::u16string_view in) {
     std::string out;
     out.reserve(in.size());
     for (std::size_t i = 0; i < in.size(); ++i) {
@@ -103,9 +103,9 @@ std::string ZRUTF8FromUTF16(std::u16string_view in) {
 
 // ---- construction and access ----------------------------------------------------------------
 
-NSString::NSString(const char* utf8) : units_(utf8 ? ZRUTF16FromUTF8(utf8) : std::u16string()) {}
-NSString::NSString(std::string_view utf8) : units_(ZRUTF16FromUTF8(utf8)) {}
-NSString::NSString(const std::string& utf8) : units_(ZRUTF16FromUTF8(utf8)) {}
+NSString::NSString(const char* utf8) : units_(utf8 ? UTF16FromUTF8(utf8) : std::u16string()) {}
+NSString::NSString(std::string_view utf8) : units_(UTF16FromUTF8(utf8)) {}
+NSString::NSString(const std::string& utf8) : units_(UTF16FromUTF8(utf8)) {}
 
 NSString NSString::stringWithCharacters(const unichar* characters, NSUInteger length) {
     return NSString(std::u16string(characters, length));
@@ -113,7 +113,7 @@ NSString NSString::stringWithCharacters(const unichar* characters, NSUInteger le
 
 unichar NSString::characterAtIndex(NSUInteger index) const { return index < units_.size() ? units_[index] : 0; }
 
-std::string NSString::UTF8String() const { return ZRUTF8FromUTF16(units_); }
+std::string NSString::UTF8String() const { return UTF8FromUTF16(units_); }
 
 NSString NSString::substringWithRange(NSRange range) const {
     if (range.location >= units_.size()) return {};

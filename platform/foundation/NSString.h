@@ -134,8 +134,8 @@ struct std::hash<NSString> {
 };
 
 // UTF-8 <-> UTF-16. Invalid UTF-8 decodes to U+FFFD; an unpaired surrogate encodes as U+FFFD.
-PLATFORM_API std::u16string ZRUTF16FromUTF8(std::string_view utf8);
-PLATFORM_API std::string ZRUTF8FromUTF16(std::u16string_view utf16);
+PLATFORM_API std::u16string UTF16FromUTF8(std::string_view utf8);
+PLATFORM_API std::string UTF8FromUTF16(std::u16string_view utf16);
 
 PLATFORM_API NSString NSStringFromSelector(SEL sel);
 PLATFORM_API SEL NSSelectorFromString(const NSString& name);

@@ -9,10 +9,10 @@
 
 NSFormatArgument::NSFormatArgument(const NSString& s) : kind_(Kind::String), text_(s.units()) {}
 NSFormatArgument::NSFormatArgument(const char* utf8)
-    : kind_(Kind::String), text_(utf8 ? ZRUTF16FromUTF8(utf8) : u"(null)") {}
-NSFormatArgument::NSFormatArgument(const std::string& utf8) : kind_(Kind::String), text_(ZRUTF16FromUTF8(utf8)) {}
+    : kind_(Kind::String), text_(utf8 ? UTF16FromUTF8(utf8) : u"(null)") {}
+NSFormatArgument::NSFormatArgument(const std::string& utf8) : kind_(Kind::String), text_(UTF16FromUTF8(utf8)) {}
 NSFormatArgument::NSFormatArgument(const NSObject* object)
-    : kind_(Kind::Object), text_(object ? ZRUTF16FromUTF8(const_cast<NSObject*>(object)->description()) : u"(null)") {}
+    : kind_(Kind::Object), text_(object ? UTF16FromUTF8(const_cast<NSObject*>(object)->description()) : u"(null)") {}
 
 std::int64_t NSFormatArgument::asSigned() const {
     switch (kind_) {
@@ -48,7 +48,7 @@ std::u16string NSFormatArgument::asText() const {
         case Kind::Real: std::snprintf(buf, sizeof buf, "%g", real_); break;
         case Kind::Pointer: std::snprintf(buf, sizeof buf, "%p", pointer_); break;
     }
-    return ZRUTF16FromUTF8(buf);
+    return UTF16FromUTF8(buf);
 }
 
 namespace {
@@ -95,7 +95,7 @@ std::u16string formatNumber(const Spec& spec, const char* lengthAndConversion, T
             }
         }
     }
-    return ZRUTF16FromUTF8(text);
+    return UTF16FromUTF8(text);
 }
 
 std::u16string formatOne(const Spec& spec, const NSFormatArgument* arg) {

@@ -49,7 +49,7 @@ std::u16string OldStylePropertyListParser::decodeText(const std::uint8_t* bytes,
         return units;
     }
     std::size_t bom = length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF ? 3 : 0;
-    return ZRUTF16FromUTF8(std::string_view(reinterpret_cast<const char*>(bytes) + bom, length - bom));
+    return UTF16FromUTF8(std::string_view(reinterpret_cast<const char*>(bytes) + bom, length - bom));
 }
 
 std::optional<NSPropertyListValue> OldStylePropertyListParser::parsePropertyList() {

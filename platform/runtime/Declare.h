@@ -528,7 +528,7 @@ public:
                                                               &::objc::detail::construct<Cls>);             \
         return cls;                                                                                         \
     }                                                                                                       \
-    [[maybe_unused]] static const bool OBJC_PP_CAT(objcRegistered_, __LINE__) =                             \
+    [[maybe_unused]] static const bool OBJC_PP_CAT(objcRegistered_, __COUNTER__) =                          \
         ::objc::detail::ClassRegistrar::registerClass<Cls>()
 
 // Installs free function `function(Cls*, args...)` as the method `selector` of Cls: an extension

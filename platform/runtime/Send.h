@@ -114,7 +114,7 @@ namespace objc {
 
 // Target/action: sends `action` with `sender` as its one argument. Answers NO, sending nothing,
 // when the target is nil or does not respond to the action.
-inline bool sendAction(SEL action, NSObject* target, NSObject* sender) {
+inline bool sendActionIfResponds(SEL action, NSObject* target, NSObject* sender) {
     if (!target || !action || !class_respondsToSelector(object_getClass(target), action)) return false;
     send<void>(target, action, sender);
     return true;

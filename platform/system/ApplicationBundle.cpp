@@ -38,7 +38,7 @@ bool isPlainFileName(const NSString& name) {
 }
 
 Ref<NSError> invalidBundle(const NSString& bundlePath, const std::string& reason, int posixError = 0) {
-    return ZRSystemError(ZRSystemInvalidBundleError, bundlePath,
+    return makeSystemError(SystemInvalidBundleError, bundlePath,
                          "cannot use the application bundle " + bundlePath.UTF8String() + ": " + reason, posixError);
 }
 
@@ -68,23 +68,23 @@ std::optional<NSString> ApplicationBundle::bundleIdentifier(const NSString& bund
 
 std::optional<NSString> ApplicationBundle::executablePath(const NSString& bundlePath, Ref<NSError>* error) {
     if (!isApplicationBundle(bundlePath)) {
-        ZRSetError(error, invalidBundle(bundlePath, "not a folder ending in .app with Contents/Info.plist"));
+        setError(error, invalidBundle(bundlePath, "not a folder ending in .app with Contents/Info.plist"));
         return std::nullopt;
     }
     Ref<NSError> readError;
     const auto info = NSPropertyListSerialization::propertyListWithContentsOfFile(infoPlistPath(bundlePath), &readError);
     if (!info) {
-        ZRSetError(error, invalidBundle(bundlePath, readError ? NSPropertyListSerialization::messageOfError(*readError)
+        setError(error, invalidBundle(bundlePath, readError ? NSPropertyListSerialization::messageOfError(*readError)
                                                               : "cannot read Contents/Info.plist"));
         return std::nullopt;
     }
     const std::optional<NSString> name = info->stringForKey("CFBundleExecutable");
     if (!name) {
-        ZRSetError(error, invalidBundle(bundlePath, "Contents/Info.plist names no CFBundleExecutable"));
+        setError(error, invalidBundle(bundlePath, "Contents/Info.plist names no CFBundleExecutable"));
         return std::nullopt;
     }
     if (!isPlainFileName(*name)) {
-        ZRSetError(error, invalidBundle(bundlePath, "CFBundleExecutable \"" + name->UTF8String() +
+        setError(error, invalidBundle(bundlePath, "CFBundleExecutable \"" + name->UTF8String() +
                                                         "\" is not a plain file name"));
         return std::nullopt;
     }
@@ -93,22 +93,22 @@ std::optional<NSString> ApplicationBundle::executablePath(const NSString& bundle
     struct stat programInfo {};
     if (::stat(programText.c_str(), &programInfo) != 0) {
         const int posixError = errno;
-        ZRSetError(error, invalidBundle(bundlePath, "its program " + programText + " is missing", posixError));
+        setError(error, invalidBundle(bundlePath, "its program " + programText + " is missing", posixError));
         return std::nullopt;
     }
     if (!S_ISREG(programInfo.st_mode)) {
-        ZRSetError(error, invalidBundle(bundlePath, "its program " + programText + " is not a regular file"));
+        setError(error, invalidBundle(bundlePath, "its program " + programText + " is not a regular file"));
         return std::nullopt;
     }
     const std::optional<std::string> realProgram = realPath(program);
     const std::optional<std::string> realBundle = realPath(bundlePath);
     if (!realProgram || !realBundle || !isInside(*realProgram, *realBundle)) {
-        ZRSetError(error, invalidBundle(bundlePath, "its program " + programText + " lies outside the bundle"));
+        setError(error, invalidBundle(bundlePath, "its program " + programText + " lies outside the bundle"));
         return std::nullopt;
     }
     if (::access(programText.c_str(), X_OK) != 0) {
         const int posixError = errno;
-        ZRSetError(error, invalidBundle(bundlePath, "its program " + programText + " is not executable", posixError));
+        setError(error, invalidBundle(bundlePath, "its program " + programText + " is not executable", posixError));
         return std::nullopt;
     }
     return program;

@@ -21,7 +21,7 @@ public:
     // information property list names the program ("CFBundleExecutable", a plain file name: no
     // "/", not "." or ".."), and Contents/MacOS/<name> is a regular file inside the bundle (also
     // after following links) that may be executed. Otherwise nullopt with an error of
-    // ZRSystemErrorDomain that names the bundle and the reason.
+    // SystemErrorDomain that names the bundle and the reason.
     static std::optional<NSString> executablePath(const NSString& bundlePath, Ref<NSError>* error = nullptr);
 
 private:

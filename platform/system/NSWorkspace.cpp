@@ -7,7 +7,7 @@
 #include "platform/system/ApplicationBundle.h"
 #include "platform/system/DetachedProcess.h"
 #include "platform/system/SystemErrors.h"
-#include "platform/system/ZRBundleLauncher.h"
+#include "platform/system/BundleLauncher.h"
 
 OBJC_CLASS_IMPLEMENTATION(NSWorkspace);
 
@@ -23,7 +23,7 @@ NSWorkspace* NSWorkspace::sharedWorkspace() {
 }
 
 const NSString& NSWorkspace::openCommandKey() {
-    static const NSString key("ZROpenCommand");
+    static const NSString key("OpenCommand");
     return key;
 }
 
@@ -36,7 +36,7 @@ bool NSWorkspace::openURL(NSURL* url) {
     if (!url) return false;
     if (url->isFileURL() && ApplicationBundle::isApplicationBundle(url->path())) {
         Ref<NSError> error;
-        if (ZRBundleLauncher::launch(url->path(), &error)) return true;
+        if (BundleLauncher::launch(url->path(), &error)) return true;
         std::fprintf(stderr, "NSWorkspace: %s\n", error->localizedDescription().UTF8String().c_str());
         return false;
     }
@@ -58,9 +58,9 @@ void NSWorkspace::openApplicationAtURL(NSURL* url, NSWorkspaceOpenConfiguration*
         Ref<NSRunningApplication> application;
         if (!bundleURL || !bundleURL->isFileURL()) {
             const NSString text = bundleURL ? bundleURL->absoluteString() : NSString("(nil)");
-            error = ZRSystemError(ZRSystemInvalidBundleError, {},
+            error = makeSystemError(SystemInvalidBundleError, {},
                                   "cannot open " + text.UTF8String() + " as an application: not a file URL");
-        } else if (std::optional<pid_t> pid = ZRBundleLauncher::launch(bundleURL->path(), arguments, &error)) {
+        } else if (std::optional<pid_t> pid = BundleLauncher::launch(bundleURL->path(), arguments, &error)) {
             application = NSRunningApplication::launchedApplication(*pid, bundleURL->path());
         }
         if (completionHandler) completionHandler(application.get(), application ? nullptr : error.get());

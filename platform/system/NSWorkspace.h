@@ -1,9 +1,9 @@
 #pragma once
 
 // The desktop's services for opening things. URLs are handed to the desktop's opener, a program
-// named by the user default "ZROpenCommand" ("xdg-open" when unset), started with the URL as its
+// named by the user default "OpenCommand" ("xdg-open" when unset), started with the URL as its
 // one argument and without a shell; the file URL of an application bundle starts the bundle's
-// program instead (ZRBundleLauncher).
+// program instead (BundleLauncher).
 
 #include <functional>
 
@@ -27,7 +27,7 @@ public:
     bool openURL(NSURL* url);
     // Starts the program of the application bundle at the file URL `url` on a global-queue
     // thread and then calls the handler there: with the running application, or with nil and an
-    // error of ZRSystemErrorDomain saying why the launch failed.
+    // error of SystemErrorDomain saying why the launch failed.
     void openApplicationAtURL(NSURL* url, NSWorkspaceOpenConfiguration* configuration,
                               OpenApplicationCompletion completionHandler);
 

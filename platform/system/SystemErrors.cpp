@@ -1,6 +1,6 @@
 #include "platform/system/SystemErrors.h"
 
-Ref<NSError> ZRSystemError(NSInteger code, const NSString& path, const std::string& description, int posixError) {
-    return NSError::errorWithDomain(ZRSystemErrorDomain, code,
+Ref<NSError> makeSystemError(NSInteger code, const NSString& path, const std::string& description, int posixError) {
+    return NSError::errorWithDomain(SystemErrorDomain, code,
                                     NSErrorUserInfo{NSString(description), path, posixError});
 }

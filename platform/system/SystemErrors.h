@@ -8,28 +8,28 @@
 
 #include "platform/foundation/NSError.h"
 
-inline constexpr char ZRSystemErrorDomain[] = "ZRSystemErrorDomain";
+inline constexpr char SystemErrorDomain[] = "SystemErrorDomain";
 
 enum : NSInteger {
     // Not an application bundle, or its information property list or program is unusable.
-    ZRSystemInvalidBundleError = 1,
+    SystemInvalidBundleError = 1,
     // The program could not be started (fork or exec failed).
-    ZRSystemLaunchFailedError = 2,
+    SystemLaunchFailedError = 2,
     // A path the privileged removal does not take (relative, a symbolic link, "." or "..").
-    ZRSystemPathRefusedError = 3,
+    SystemPathRefusedError = 3,
     // The command that grants administrator rights is not installed.
-    ZRSystemPrivilegedCommandMissingError = 4,
+    SystemPrivilegedCommandMissingError = 4,
     // The user refused or cancelled the authentication, or is not allowed.
-    ZRSystemAuthorizationRefusedError = 5,
+    SystemAuthorizationRefusedError = 5,
     // The removal ran with administrator rights and failed.
-    ZRSystemPrivilegedCommandFailedError = 6,
+    SystemPrivilegedCommandFailedError = 6,
 };
 
-// An error of ZRSystemErrorDomain about `path` with `description` as its text.
-PLATFORM_API Ref<NSError> ZRSystemError(NSInteger code, const NSString& path, const std::string& description,
+// An error of SystemErrorDomain about `path` with `description` as its text.
+PLATFORM_API Ref<NSError> makeSystemError(NSInteger code, const NSString& path, const std::string& description,
                                         int posixError = 0);
 
 // Stores `error` in `out` when the caller asked for it.
-inline void ZRSetError(Ref<NSError>* out, Ref<NSError> error) {
+inline void setError(Ref<NSError>* out, Ref<NSError> error) {
     if (out) *out = std::move(error);
 }

@@ -98,12 +98,12 @@ void NSApplication::runImpl() {
 }
 
 void NSApplication::finishLaunchingImpl() {
-    objc::sendAction(sel_registerName("applicationDidFinishLaunching:"), delegate(), nullptr);
+    objc::sendActionIfResponds(sel_registerName("applicationDidFinishLaunching:"), delegate(), nullptr);
 }
 
 void NSApplication::terminateImpl(NSObject*) {
     if (terminated_) return;
-    objc::sendAction(sel_registerName("applicationWillTerminate:"), delegate(), nullptr);
+    objc::sendActionIfResponds(sel_registerName("applicationWillTerminate:"), delegate(), nullptr);
     terminated_ = true;
     NSRunLoop::mainRunLoop().wakeUp();
 }

@@ -33,7 +33,7 @@ bool NSResponder::resignFirstResponderImpl() { return true; }
 
 bool NSResponder::tryToPerform(SEL action, NSObject* sender) {
     for (Ref<NSResponder> r(this); r; r = r->nextResponder()) {
-        if (objc::sendAction(action, r, sender)) return true;
+        if (objc::sendActionIfResponds(action, r, sender)) return true;
     }
     return false;
 }

@@ -168,7 +168,7 @@ void NSWindow::sendEventImpl(NSEvent* event) {
         case NSEventTypeMouseExited:
             // Tracking-area exits carry their area; one without is the mouse leaving the window.
             if (event->trackingArea()) {
-                objc::sendAction(sel_registerName("mouseExited:"), event->trackingArea()->owner(), event);
+                objc::sendActionIfResponds(sel_registerName("mouseExited:"), event->trackingArea()->owner(), event);
             } else {
                 routeToTrackingAreas(event, mouseButtonDown_, true);
             }
@@ -177,7 +177,7 @@ void NSWindow::sendEventImpl(NSEvent* event) {
         case NSEventTypeCursorUpdate:
             if (NSTrackingArea* area = event->trackingArea()) {
                 const char* sel = type == NSEventTypeMouseEntered ? "mouseEntered:" : "cursorUpdate:";
-                objc::sendAction(sel_registerName(sel), area->owner(), event);
+                objc::sendActionIfResponds(sel_registerName(sel), area->owner(), event);
             }
             break;
         case NSEventTypeScrollWheel:

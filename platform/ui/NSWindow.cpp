@@ -23,7 +23,7 @@ NSInteger nextWindowNumber() {
 
 // Sends a delegate method taking one object when the delegate answers it.
 void tellDelegate(NSObject* delegate, const char* selector, NSObject* argument) {
-    objc::sendAction(sel_registerName(selector), delegate, argument);
+    objc::sendActionIfResponds(sel_registerName(selector), delegate, argument);
 }
 
 // Tells a content view controller that its view goes on or off the screen (viewWillAppear,

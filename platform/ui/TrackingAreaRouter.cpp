@@ -35,7 +35,7 @@ bool contains(const Tracked& t, NSPoint locationInWindow) {
 }
 
 void send(NSObject* owner, const char* selector, NSEvent* event) {
-    objc::sendAction(sel_registerName(selector), owner, event);
+    objc::sendActionIfResponds(sel_registerName(selector), owner, event);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // The window fixture of the kit's view tests: the control tests' window, with single mouse events
 // injected and served.
 
-#include "tests/platform/ui/ControlTestSupport.h"
+#include "tests/support/ControlWindowTest.h"
 
 class KitWindowTest : public ControlWindowTest {
 protected:

@@ -6,7 +6,7 @@
 #include "platform/foundation/NSProcessInfo.h"
 #include "platform/ui/NSApplication.h"
 #include "platform/ui/NSButton.h"
-#include "tests/platform/ui/ControlTestSupport.h"
+#include "tests/support/ControlWindowTest.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "ZRKit/ZRButton.h"
 #include "platform/quartz/CAGradientLayer.h"
 #include "platform/foundation/NSMutableAttributedString.h"
-#include "tests/platform/ui/ControlTestSupport.h"
+#include "tests/support/ControlWindowTest.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "ZRKit/NSBezierPath+ZR_Kit.h"
 #include "ZRKit/NSImage+ZR_CGImageRef.h"
-#include "tests/platform/ui/ControlTestSupport.h"
+#include "tests/support/ControlWindowTest.h"
 
 namespace {
 

@@ -116,7 +116,7 @@ TEST_F(LinkEventTest, ASelectorWinsOverAURLAndAURLAloneIsOpened) {
     const std::string record = folder / "opened";
     const std::string opener = folder / "opener";
     writeExecutable(opener, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" + record + "\"\n");
-    ScopedUserDefaults defaults(folder, {"-ZROpenCommand", NSString(opener)});
+    ScopedUserDefaults defaults(folder, {"-OpenCommand", NSString(opener)});
 
     label->addUrl(NSURL::URLWithString("https://example.com/terms"), kTerms);
     label->addSelector(sel_registerName("clicked:"), kTerms);

@@ -10,7 +10,7 @@ using Array = NSPropertyListValue::Array;
 using Dictionary = NSPropertyListValue::Dictionary;
 
 std::optional<Value> parse(const char* text, std::string* error = nullptr) {
-    OldStylePropertyListParser parser(ZRUTF16FromUTF8(text), "args");
+    OldStylePropertyListParser parser(UTF16FromUTF8(text), "args");
     auto value = parser.parsePropertyList();
     if (error) *error = parser.error();
     return value;

@@ -7,7 +7,7 @@
 #include <map>
 #include <unistd.h>
 
-#include "platform/system/ZRBundleLauncher.h"
+#include "platform/system/BundleLauncher.h"
 #include "tests/platform/system/DemoProduct.h"
 
 namespace {
@@ -21,7 +21,7 @@ protected:
     pid_t launchCopy(const std::string& name, const std::string& bundleIdentifier) {
         const std::string bundle = copyProduct(name, bundleIdentifier);
         Ref<NSError> error;
-        const std::optional<pid_t> pid = ZRBundleLauncher::launch(NSString(bundle), &error);
+        const std::optional<pid_t> pid = BundleLauncher::launch(NSString(bundle), &error);
         if (!pid) {
             ADD_FAILURE() << "launching " << bundle << " failed: " << error->description();
             return -1;

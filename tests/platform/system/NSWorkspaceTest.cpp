@@ -33,7 +33,7 @@ protected:
 };
 
 TEST_F(NSWorkspaceTest, OpenURLHandsTheURLToTheOpenerAsOneArgument) {
-    ScopedUserDefaults defaults(folder, {"-ZROpenCommand", NSString(opener)});
+    ScopedUserDefaults defaults(folder, {"-OpenCommand", NSString(opener)});
     const NSString text("https://example.com/contact%20us?topic=install&note='$(touch%20x);%60id%60'#form");
     Ref<NSURL> url = NSURL::URLWithString(text);
     ASSERT_TRUE(url);
@@ -50,7 +50,7 @@ TEST_F(NSWorkspaceTest, OpenURLAnswersNoWhenTheOpenerCannotBeStarted) {
     Ref<NSURL> url = NSURL::URLWithString("https://example.com/");
     for (const NSString& badOpener : openers) {
         SCOPED_TRACE(badOpener.UTF8String());
-        ScopedUserDefaults defaults(folder, {"-ZROpenCommand", badOpener});
+        ScopedUserDefaults defaults(folder, {"-OpenCommand", badOpener});
         EXPECT_FALSE(NSWorkspace::sharedWorkspace()->openURL(url));
     }
     EXPECT_FALSE(NSWorkspace::sharedWorkspace()->openURL(nullptr));
@@ -58,7 +58,7 @@ TEST_F(NSWorkspaceTest, OpenURLAnswersNoWhenTheOpenerCannotBeStarted) {
 }
 
 TEST_F(NSWorkspaceTest, OpenURLOfAnApplicationBundleLaunchesItInsteadOfTheOpener) {
-    ScopedUserDefaults defaults(folder, {"-ZROpenCommand", NSString(opener)});
+    ScopedUserDefaults defaults(folder, {"-OpenCommand", NSString(opener)});
     const std::string record = folder / "bundle record";
     ScopedEnvironment recordVariable("ZR_TEST_RECORD", record);
     const std::string bundle = makeScriptBundle(folder.path(), "Opened By URL", kRecordingProgram);
@@ -132,7 +132,7 @@ TEST_F(OpenApplicationTest, ReportsAFailedLaunchWithAnError) {
 
     EXPECT_FALSE(completion.application());
     ASSERT_TRUE(completion.error());
-    EXPECT_EQ(completion.error()->code(), ZRSystemInvalidBundleError);
+    EXPECT_EQ(completion.error()->code(), SystemInvalidBundleError);
     EXPECT_NE(completion.error()->localizedDescription().UTF8String().find(bundle), std::string::npos);
     EXPECT_NE(completion.thread(), std::this_thread::get_id());
 }

@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TextIndexMapping, AgreesWithTheStringsOwnConversion) {
     const std::u16string text = u"Zoë \U0001F600 e\u0301 \xDC00 中文";
-    EXPECT_EQ(TextIndexMap(NSString(text)).utf8(), ZRUTF8FromUTF16(text));
+    EXPECT_EQ(TextIndexMap(NSString(text)).utf8(), UTF8FromUTF16(text));
 }
 
 TEST(TextIndexMapping, ABytePositionInsideACharacterMapsToItsStart) {

@@ -7,7 +7,7 @@
 #include "platform/foundation/NSProcessInfo.h"
 #include "platform/ui/NSApplicationMain.h"
 #include "platform/ui/NSWindowController.h"
-#include "tests/platform/ui/InterfaceFileTesting.h"
+#include "tests/support/TemporaryBundle.h"
 #include "tests/support/HeadlessApplicationTest.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "platform/ui/NSApplication.h"
 #include "platform/ui/NSButton.h"
-#include "tests/platform/ui/ControlTestSupport.h"
+#include "tests/support/ControlWindowTest.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "platform/foundation/NSMutableAttributedString.h"
 #include "platform/graphics/NSColor.h"
 #include "platform/ui/NSButton.h"
-#include "tests/platform/ui/ControlTestSupport.h"
+#include "tests/support/ControlWindowTest.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/ui/NSImageView.h"
-#include "tests/platform/ui/ControlTestSupport.h"
+#include "tests/support/ControlWindowTest.h"
 
 namespace {
 

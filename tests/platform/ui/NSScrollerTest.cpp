@@ -5,7 +5,7 @@
 #include "platform/graphics/NSColor.h"
 #include "platform/graphics/NSGraphicsContext.h"
 #include "platform/ui/NSScroller.h"
-#include "tests/platform/ui/ControlTestSupport.h"
+#include "tests/support/ControlWindowTest.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "platform/ui/NSTextField.h"
 #include "platform/ui/NSViewController.h"
 #include "platform/ui/NSWindowController.h"
-#include "tests/platform/ui/InterfaceFileTesting.h"
+#include "tests/support/TemporaryBundle.h"
 #include "tests/support/HeadlessApplicationTest.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/graphics/CGMutablePath.h"
 #include "platform/text/CTFramesetter.h"
 #include "platform/ui/NSTextField.h"
-#include "tests/platform/ui/ControlTestSupport.h"
+#include "tests/support/ControlWindowTest.h"
 #include "tests/platform/ui/UITestViews.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/NSTextView.h"
-#include "tests/platform/ui/ControlTestSupport.h"
+#include "tests/support/ControlWindowTest.h"
 
 namespace {
 

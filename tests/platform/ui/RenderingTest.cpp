@@ -4,6 +4,7 @@
 #include "platform/graphics/NSColor.h"
 #include "platform/graphics/NSGraphicsContext.h"
 #include "platform/quartz/CARenderer.h"
+#include "tests/support/GoldenImage.h"
 #include "tests/support/HeadlessApplicationTest.h"
 
 namespace {
@@ -222,5 +223,35 @@ INSTANTIATE_TEST_SUITE_P(
                       GravityCase{"topLeft", &kCAGravityTopLeft, {{0, 90}, {20, 10}}},
                       GravityCase{"bottomRight", &kCAGravityBottomRight, {{80, 0}, {20, 10}}}),
     [](const ::testing::TestParamInfo<GravityCase>& p) { return std::string(p.param.name); });
+
+// A snapshot is the view's own rectangle of what its window shows, in device pixels, top row first:
+// here the view's top quarter is blue and the rest shows the white window behind it.
+class Snapshot : public HeadlessApplicationTest, public ::testing::WithParamInterface<double> {};
+
+TEST_P(Snapshot, IsTheViewsRectangleOfTheShownFrame) {
+    const double scale = GetParam();
+    backend->setScreens({BackendScreen{CGRectMake(0, 0, 800, 600), CGRectMake(0, 0, 800, 600), scale}});
+    Ref<NSWindow> window = makeWindow(NSMakeRect(100, 100, 200, 100), NSWindowStyleMaskBorderless);
+    window->setBackgroundColor(NSColor::whiteColor());
+    auto view = make<CountingView>(NSMakeRect(20, 10, 40, 40));
+    window->contentView()->addSubview(view);
+
+    Ref<CGImage> image = golden::snapshot(view);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width(), static_cast<std::size_t>(40 * scale));
+    EXPECT_EQ(image->height(), static_cast<std::size_t>(40 * scale));
+    const CGPixelRGBA blue{0, 0, 255, 255};
+    const CGPixelRGBA white{255, 255, 255, 255};
+    EXPECT_EQ(image->pixelAt(0, 0), blue);
+    EXPECT_EQ(image->pixelAt(image->width() - 1, static_cast<std::size_t>(10 * scale) - 1), blue);
+    EXPECT_EQ(image->pixelAt(0, static_cast<std::size_t>(10 * scale)), white);
+    EXPECT_EQ(image->pixelAt(image->width() - 1, image->height() - 1), white);
+
+    auto detached = make<NSView>(NSMakeRect(0, 0, 10, 10));
+    EXPECT_FALSE(golden::snapshot(detached)) << "a view in no window has no snapshot";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, Snapshot, ::testing::Values(1.0, 2.0),
+                         [](const ::testing::TestParamInfo<double>& p) { return p.param == 1.0 ? "x1" : "x2"; });
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "platform/ui/NSScreen.h"
 #include "platform/ui/WindowTitleBar.h"
-#include "tests/platform/ui/ControlTestSupport.h"
+#include "tests/support/ControlWindowTest.h"
 #include "tests/support/HeadlessApplicationTest.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/ui/NSTextField.h"
 #include "tests/support/HeadlessApplicationTest.h"
 #include "tests/support/TestPaths.h"
-#include "tests/tools/ui-gallery/GoldenImage.h"
+#include "tests/support/GoldenImage.h"
 
 namespace {
 

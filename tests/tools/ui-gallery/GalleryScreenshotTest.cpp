@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "tests/tools/ui-gallery/GalleryProcess.h"
-#include "tests/tools/ui-gallery/GoldenImage.h"
+#include "tests/support/GoldenImage.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "tests/platform/text/TextTesting.h"
 #include "tests/support/HeadlessApplicationTest.h"
 #include "tests/support/TestPaths.h"
-#include "tests/tools/ui-gallery/GoldenImage.h"
+#include "tests/support/GoldenImage.h"
 #include "tools/ui-gallery/GalleryMotionController.h"
 #include "tools/ui-gallery/GalleryViewController.h"
 

@@ -2,7 +2,7 @@
 
 // Removes one item with administrator rights: runs `<command> /bin/rm -rf -- <path>` as an
 // argument vector (no shell, so no character of the path means anything but itself), where the
-// command is the user default "ZRPrivilegedCommand", "pkexec" when unset. pkexec asks the user to
+// command is the user default "PrivilegedCommand", "pkexec" when unset. pkexec asks the user to
 // authenticate and answers 126 when the request is dismissed and 127 when it is refused or fails.
 //
 // Before anything runs, the path must be absolute, without "." or ".." components, and not a
@@ -13,21 +13,21 @@
 
 #include "platform/foundation/NSError.h"
 
-class PLATFORM_API ZRPrivilegedRemoval : public NSObject {
-    OBJC_CLASS(ZRPrivilegedRemoval, NSObject)
+class PLATFORM_API PrivilegedRemoval : public NSObject {
+    OBJC_CLASS(PrivilegedRemoval, NSObject)
 public:
     // The user-defaults key naming the command that grants administrator rights.
     static const NSString& commandKey();
 
-    ZRPrivilegedRemoval() = default;
-    explicit ZRPrivilegedRemoval(NSString path) : path_(std::move(path)) {}
+    PrivilegedRemoval() = default;
+    explicit PrivilegedRemoval(NSString path) : path_(std::move(path)) {}
 
     const NSString& path() const { return path_; }
 
     // Runs the removal and waits for it (which includes the user's authentication). Answers YES
     // when the item is gone, also when there was none; otherwise NO and an error of
-    // ZRSystemErrorDomain: ZRSystemPathRefusedError, ZRSystemPrivilegedCommandMissingError,
-    // ZRSystemAuthorizationRefusedError or ZRSystemPrivilegedCommandFailedError.
+    // SystemErrorDomain: SystemPathRefusedError, SystemPrivilegedCommandMissingError,
+    // SystemAuthorizationRefusedError or SystemPrivilegedCommandFailedError.
     bool execute(Ref<NSError>* error = nullptr) const;
 
 private:

@@ -1,4 +1,4 @@
-#include "tests/tools/ui-gallery/GoldenImage.h"
+#include "tests/support/GoldenImage.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,13 +8,15 @@
 #include "platform/foundation/NSData.h"
 #include "platform/graphics/CGContext.h"
 #include "platform/graphics/CGImageSource.h"
+#include "platform/ui/NSApplication.h"
+#include "tests/support/HostWindows.h"
 #include "tests/support/TestPaths.h"
 
 namespace golden {
 namespace {
 
 std::string goldenPath(const std::string& name) {
-    return zrtest::sourceDir() + "/tests/tools/ui-gallery/golden/" + name + ".png";
+    return zrtest::sourceDir() + "/tests/golden/" + name + ".png";
 }
 
 std::string outputFolder() {
@@ -60,6 +62,22 @@ Ref<CGImage> presentedFrame(const HeadlessWindow* shown) {
     if (!shown || shown->presentCount == 0) return nullptr;
     return make<CGImage>(static_cast<std::size_t>(shown->pixelWidth), static_cast<std::size_t>(shown->pixelHeight),
                          shown->pixels);
+}
+
+Ref<CGImage> snapshot(NSView* view) {
+    Ref<NSWindow> window = view ? view->window() : nullptr;
+    auto* backend = dynamic_cast<HeadlessBackend*>(&NSApp()->backend());
+    if (!window || !backend) return nullptr;
+    window->displayIfNeeded();
+    const HeadlessWindow* shown = hostWindow(*backend, window);
+    Ref<CGImage> frame = presentedFrame(shown);
+    if (!frame) return nullptr;
+    // Base coordinates run up from the window's bottom edge; the frame's rows run down from its top.
+    const NSRect inBase = view->convertRectToView(view->bounds(), nullptr);
+    const CGFloat scale = shown->scale;
+    const CGRect pixels = CGRectMake(inBase.origin.x * scale, (shown->frame.size.height - CGRectGetMaxY(inBase)) * scale,
+                                     inBase.size.width * scale, inBase.size.height * scale);
+    return CGImageCreateWithImageInRect(frame, pixels);
 }
 
 Ref<CGImage> readPNG(const std::string& path) {

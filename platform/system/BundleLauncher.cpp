@@ -1,14 +1,14 @@
-#include "platform/system/ZRBundleLauncher.h"
+#include "platform/system/BundleLauncher.h"
 
 #include "platform/system/ApplicationBundle.h"
 #include "platform/system/DetachedProcess.h"
 #include "platform/system/SystemErrors.h"
 
-std::optional<pid_t> ZRBundleLauncher::launch(const NSString& bundlePath, Ref<NSError>* error) {
+std::optional<pid_t> BundleLauncher::launch(const NSString& bundlePath, Ref<NSError>* error) {
     return launch(bundlePath, {}, error);
 }
 
-std::optional<pid_t> ZRBundleLauncher::launch(const NSString& bundlePath, const std::vector<NSString>& arguments,
+std::optional<pid_t> BundleLauncher::launch(const NSString& bundlePath, const std::vector<NSString>& arguments,
                                               Ref<NSError>* error) {
     const std::optional<NSString> program = ApplicationBundle::executablePath(bundlePath, error);
     if (!program) return std::nullopt;
@@ -17,7 +17,7 @@ std::optional<pid_t> ZRBundleLauncher::launch(const NSString& bundlePath, const 
     DetachedProcess::Failure failure;
     const std::optional<pid_t> pid = DetachedProcess::start(argv, failure);
     if (!pid) {
-        ZRSetError(error, ZRSystemError(ZRSystemLaunchFailedError, bundlePath,
+        setError(error, makeSystemError(SystemLaunchFailedError, bundlePath,
                                         "cannot launch the application bundle " + bundlePath.UTF8String() + ": " +
                                             failure.reason,
                                         failure.posixError));

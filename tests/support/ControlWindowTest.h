@@ -1,24 +1,14 @@
 #pragma once
 
-// Shared pieces of the control tests: a target that records the actions it gets, a window fixture
-// with pixel access and mouse gestures, and images of one colour.
+// The window fixture of control and view tests: a white window with pixel access and mouse
+// gestures; and images of one colour.
 
-#include <functional>
 #include <ostream>
 #include <vector>
 
 #include "platform/graphics/NSImage.h"
+#include "tests/support/ActionRecorder.h"
 #include "tests/support/HeadlessApplicationTest.h"
-
-// Records every clicked: it receives, with its sender.
-class ActionRecorder : public NSObject {
-    OBJC_CLASS(ActionRecorder, NSObject)
-public:
-    OBJC_METHOD(void, clicked, "clicked:", NSObject*)
-    std::vector<Ref<NSObject>> senders;
-    // Runs inside the action, after it was recorded.
-    std::function<void()> during;
-};
 
 struct RGBA {
     int r, g, b, a;

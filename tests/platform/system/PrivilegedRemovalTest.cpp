@@ -1,4 +1,4 @@
-#include "platform/system/ZRPrivilegedRemoval.h"
+#include "platform/system/PrivilegedRemoval.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +26,9 @@ case "$ZR_FAKE_AUTHORIZATION" in
 esac
 )";
 
-class ZRPrivilegedRemovalTest : public testing::Test {
+class PrivilegedRemovalTest : public testing::Test {
 protected:
-    ZRPrivilegedRemovalTest() {
+    PrivilegedRemovalTest() {
         writeExecutable(command, kFakePrivilegeCommand);
         fs::create_directories(product + "/Contents/MacOS");
         writeText(product + "/Contents/MacOS/VelmoPixo", "program");
@@ -41,7 +41,7 @@ protected:
     std::string record = folder / "record";
     std::string product = folder / "Applications 'x' $(touch y)/Velmo \"Pixo\".app";
     ScopedEnvironment recordVariable{"ZR_TEST_RECORD", record};
-    ScopedUserDefaults defaults{folder, {"-ZRPrivilegedCommand", NSString(command)}};
+    ScopedUserDefaults defaults{folder, {"-PrivilegedCommand", NSString(command)}};
 };
 
 struct AuthorizationCase {
@@ -50,13 +50,13 @@ struct AuthorizationCase {
     NSInteger code;  // 0: no error
 };
 
-TEST_F(ZRPrivilegedRemovalTest, RunsRemoveWithAnArgumentVectorAndReportsTheOutcome) {
+TEST_F(PrivilegedRemovalTest, RunsRemoveWithAnArgumentVectorAndReportsTheOutcome) {
     const AuthorizationCase cases[] = {
         {"", true, 0},
-        {"dismiss", false, ZRSystemAuthorizationRefusedError},
-        {"deny", false, ZRSystemAuthorizationRefusedError},
-        {"fail", false, ZRSystemPrivilegedCommandFailedError},
-        {"pretend", false, ZRSystemPrivilegedCommandFailedError},
+        {"dismiss", false, SystemAuthorizationRefusedError},
+        {"deny", false, SystemAuthorizationRefusedError},
+        {"fail", false, SystemPrivilegedCommandFailedError},
+        {"pretend", false, SystemPrivilegedCommandFailedError},
     };
     for (const AuthorizationCase& c : cases) {
         SCOPED_TRACE(std::string("mode ") + c.mode);
@@ -65,7 +65,7 @@ TEST_F(ZRPrivilegedRemovalTest, RunsRemoveWithAnArgumentVectorAndReportsTheOutco
         ScopedEnvironment mode("ZR_FAKE_AUTHORIZATION", std::string(c.mode));
 
         Ref<NSError> error;
-        EXPECT_EQ(make<ZRPrivilegedRemoval>(NSString(product))->execute(&error), c.removed);
+        EXPECT_EQ(make<PrivilegedRemoval>(NSString(product))->execute(&error), c.removed);
         EXPECT_EQ(readText(record), "/bin/rm\n-rf\n--\n" + product + "\n");
         EXPECT_EQ(fs::exists(product), !c.removed);
         EXPECT_EQ(error ? error->code() : 0, c.code);
@@ -75,7 +75,7 @@ TEST_F(ZRPrivilegedRemovalTest, RunsRemoveWithAnArgumentVectorAndReportsTheOutco
     }
 }
 
-TEST_F(ZRPrivilegedRemovalTest, RefusesPathsItShouldNotRemoveWithoutRunningAnything) {
+TEST_F(PrivilegedRemovalTest, RefusesPathsItShouldNotRemoveWithoutRunningAnything) {
     const std::string link = folder / "Linked.app";
     fs::create_directory_symlink(product, link);
     const std::string paths[] = {link, "Applications/Velmo Pixo.app", folder / "Applications/../Linked.app",
@@ -83,27 +83,27 @@ TEST_F(ZRPrivilegedRemovalTest, RefusesPathsItShouldNotRemoveWithoutRunningAnyth
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
         Ref<NSError> error;
-        EXPECT_FALSE(make<ZRPrivilegedRemoval>(NSString(path))->execute(&error));
+        EXPECT_FALSE(make<PrivilegedRemoval>(NSString(path))->execute(&error));
         ASSERT_TRUE(error);
-        EXPECT_EQ(error->code(), ZRSystemPathRefusedError);
+        EXPECT_EQ(error->code(), SystemPathRefusedError);
         EXPECT_FALSE(ran());
     }
     EXPECT_TRUE(fs::exists(product));
 }
 
-TEST_F(ZRPrivilegedRemovalTest, AMissingCommandIsAnError) {
-    ScopedUserDefaults missing(folder, {"-ZRPrivilegedCommand", "zr-no-such-pkexec"});
+TEST_F(PrivilegedRemovalTest, AMissingCommandIsAnError) {
+    ScopedUserDefaults missing(folder, {"-PrivilegedCommand", "zr-no-such-pkexec"});
     Ref<NSError> error;
-    EXPECT_FALSE(make<ZRPrivilegedRemoval>(NSString(product))->execute(&error));
+    EXPECT_FALSE(make<PrivilegedRemoval>(NSString(product))->execute(&error));
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->code(), ZRSystemPrivilegedCommandMissingError);
+    EXPECT_EQ(error->code(), SystemPrivilegedCommandMissingError);
     EXPECT_NE(error->localizedDescription().UTF8String().find("zr-no-such-pkexec"), std::string::npos);
     EXPECT_TRUE(fs::exists(product));
 }
 
-TEST_F(ZRPrivilegedRemovalTest, NothingToRemoveNeedsNoAuthorization) {
+TEST_F(PrivilegedRemovalTest, NothingToRemoveNeedsNoAuthorization) {
     Ref<NSError> error;
-    EXPECT_TRUE(make<ZRPrivilegedRemoval>(NSString(folder / "Gone.app"))->execute(&error));
+    EXPECT_TRUE(make<PrivilegedRemoval>(NSString(folder / "Gone.app"))->execute(&error));
     EXPECT_FALSE(error);
     EXPECT_FALSE(ran());
 }

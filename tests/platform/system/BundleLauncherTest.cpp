@@ -1,4 +1,4 @@
-#include "platform/system/ZRBundleLauncher.h"
+#include "platform/system/BundleLauncher.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace system_testing;
 
-class ZRBundleLauncherTest : public testing::Test {
+class BundleLauncherTest : public testing::Test {
 protected:
     bool recorded() const { return fs::exists(record); }
 
@@ -45,7 +45,7 @@ stdout=$(readlink /proc/$$/fd/1)
 mv "$ZR_TEST_RECORD.tmp" "$ZR_TEST_RECORD"
 )SH";
 
-TEST_F(ZRBundleLauncherTest, StartsTheProgramDetachedWithOnlyItsPath) {
+TEST_F(BundleLauncherTest, StartsTheProgramDetachedWithOnlyItsPath) {
     const std::string bundle = makeScriptBundle(folder.path(), "Self Report", kSelfReport);
     // A descriptor we hold without close-on-exec, as a library might: the program must not get it.
     const int plain = ::open((folder / "held").c_str(), O_CREAT | O_WRONLY, 0644);
@@ -54,7 +54,7 @@ TEST_F(ZRBundleLauncherTest, StartsTheProgramDetachedWithOnlyItsPath) {
     ScopedEnvironment heldVariable("ZR_TEST_HELD_FD", std::to_string(held));
 
     Ref<NSError> error;
-    const std::optional<pid_t> pid = ZRBundleLauncher::launch(NSString(bundle), &error);
+    const std::optional<pid_t> pid = BundleLauncher::launch(NSString(bundle), &error);
     ::close(held);
     ASSERT_TRUE(pid) << error->description();
     ASSERT_TRUE(waitUntil([&] { return recorded(); })) << "the program never wrote " << record;
@@ -77,7 +77,7 @@ struct BrokenBundleCase {
     const char* reason;
 };
 
-TEST_F(ZRBundleLauncherTest, RefusesBrokenBundlesWithAnErrorNamingThem) {
+TEST_F(BundleLauncherTest, RefusesBrokenBundlesWithAnErrorNamingThem) {
     const std::string program = "/Contents/MacOS/program";
     const auto setExecutable = [](const std::string& name) {
         return [name](const std::string& bundle) {
@@ -86,31 +86,31 @@ TEST_F(ZRBundleLauncherTest, RefusesBrokenBundlesWithAnErrorNamingThem) {
     };
     const BrokenBundleCase cases[] = {
         {"no information property list", [](const std::string& b) { fs::remove(b + "/Contents/Info.plist"); },
-         ZRSystemInvalidBundleError, "not a folder ending in .app"},
+         SystemInvalidBundleError, "not a folder ending in .app"},
         {"no program named",
          [](const std::string& b) { writeText(b + "/Contents/Info.plist", infoPlistText("com.velmo.Broken", "")); },
-         ZRSystemInvalidBundleError, "names no CFBundleExecutable"},
-        {"a program name with a slash", setExecutable("../../../../bin/sh"), ZRSystemInvalidBundleError,
+         SystemInvalidBundleError, "names no CFBundleExecutable"},
+        {"a program name with a slash", setExecutable("../../../../bin/sh"), SystemInvalidBundleError,
          "is not a plain file name"},
-        {"a program name of ..", setExecutable(".."), ZRSystemInvalidBundleError, "is not a plain file name"},
-        {"a missing program", [&](const std::string& b) { fs::remove(b + program); }, ZRSystemInvalidBundleError,
+        {"a program name of ..", setExecutable(".."), SystemInvalidBundleError, "is not a plain file name"},
+        {"a missing program", [&](const std::string& b) { fs::remove(b + program); }, SystemInvalidBundleError,
          "is missing"},
         {"a program that may not be executed", [&](const std::string& b) { ::chmod((b + program).c_str(), 0644); },
-         ZRSystemInvalidBundleError, "is not executable"},
+         SystemInvalidBundleError, "is not executable"},
         {"a folder as program",
          [&](const std::string& b) {
              fs::remove(b + program);
              fs::create_directory(b + program);
          },
-         ZRSystemInvalidBundleError, "is not a regular file"},
+         SystemInvalidBundleError, "is not a regular file"},
         {"a program linked from outside",
          [&](const std::string& b) {
              fs::remove(b + program);
              fs::create_symlink("/bin/true", b + program);
          },
-         ZRSystemInvalidBundleError, "lies outside the bundle"},
+         SystemInvalidBundleError, "lies outside the bundle"},
         {"a file that is no program", [&](const std::string& b) { writeText(b + program, "not a program\n"); },
-         ZRSystemLaunchFailedError, "cannot execute"},
+         SystemLaunchFailedError, "cannot execute"},
     };
     for (const BrokenBundleCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -119,9 +119,9 @@ TEST_F(ZRBundleLauncherTest, RefusesBrokenBundlesWithAnErrorNamingThem) {
         c.breakIt(bundle);
 
         Ref<NSError> error;
-        EXPECT_FALSE(ZRBundleLauncher::launch(NSString(bundle), &error));
+        EXPECT_FALSE(BundleLauncher::launch(NSString(bundle), &error));
         ASSERT_TRUE(error);
-        EXPECT_EQ(error->domain(), NSString(ZRSystemErrorDomain));
+        EXPECT_EQ(error->domain(), NSString(SystemErrorDomain));
         EXPECT_EQ(error->code(), c.code);
         const std::string text = error->localizedDescription().UTF8String();
         EXPECT_NE(text.find(bundle), std::string::npos) << text;

@@ -12,11 +12,11 @@
 
 #include "platform/foundation/NSError.h"
 
-class PLATFORM_API ZRBundleLauncher {
+class PLATFORM_API BundleLauncher {
 public:
     // The process id of the started program once it has really been executed; otherwise nullopt
-    // and an error of ZRSystemErrorDomain naming the bundle and the reason (an unusable bundle:
-    // ZRSystemInvalidBundleError; a failed fork or exec: ZRSystemLaunchFailedError).
+    // and an error of SystemErrorDomain naming the bundle and the reason (an unusable bundle:
+    // SystemInvalidBundleError; a failed fork or exec: SystemLaunchFailedError).
     static std::optional<pid_t> launch(const NSString& bundlePath, Ref<NSError>* error = nullptr);
     static std::optional<pid_t> launch(const NSString& bundlePath, const std::vector<NSString>& arguments,
                                        Ref<NSError>* error = nullptr);

@@ -1,4 +1,4 @@
-#include "platform/system/ZRPrivilegedRemoval.h"
+#include "platform/system/PrivilegedRemoval.h"
 
 #include <spawn.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 #include "platform/system/ProgramSearch.h"
 #include "platform/system/SystemErrors.h"
 
-OBJC_CLASS_IMPLEMENTATION(ZRPrivilegedRemoval);
+OBJC_CLASS_IMPLEMENTATION(PrivilegedRemoval);
 
 extern char** environ;
 
@@ -26,7 +26,7 @@ constexpr int kAuthenticationRefused = 127;
 
 NSString privilegedCommand() {
     std::optional<NSString> command =
-        NSUserDefaults::standardUserDefaults()->stringForKey(ZRPrivilegedRemoval::commandKey());
+        NSUserDefaults::standardUserDefaults()->stringForKey(PrivilegedRemoval::commandKey());
     return command && !command->isEmpty() ? *command : NSString(kDefaultCommand);
 }
 
@@ -47,49 +47,49 @@ int waitForExit(pid_t child) {
 
 }  // namespace
 
-const NSString& ZRPrivilegedRemoval::commandKey() {
-    static const NSString key("ZRPrivilegedCommand");
+const NSString& PrivilegedRemoval::commandKey() {
+    static const NSString key("PrivilegedCommand");
     return key;
 }
 
-Ref<NSError> ZRPrivilegedRemoval::refusalOfPath() const {
+Ref<NSError> PrivilegedRemoval::refusalOfPath() const {
     const std::string text = path_.UTF8String();
     if (!path_.isAbsolutePath()) {
-        return ZRSystemError(ZRSystemPathRefusedError, path_, "refusing to remove \"" + text + "\": not an absolute path");
+        return makeSystemError(SystemPathRefusedError, path_, "refusing to remove \"" + text + "\": not an absolute path");
     }
     if (hasDotComponent(path_)) {
-        return ZRSystemError(ZRSystemPathRefusedError, path_, "refusing to remove " + text + ": it has . or .. components");
+        return makeSystemError(SystemPathRefusedError, path_, "refusing to remove " + text + ": it has . or .. components");
     }
     struct stat info {};
     if (::lstat(text.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        return ZRSystemError(ZRSystemPathRefusedError, path_, "refusing to remove " + text + ": it is a symbolic link");
+        return makeSystemError(SystemPathRefusedError, path_, "refusing to remove " + text + ": it is a symbolic link");
     }
     return nullptr;
 }
 
-std::vector<std::string> ZRPrivilegedRemoval::argumentVector() const {
+std::vector<std::string> PrivilegedRemoval::argumentVector() const {
     return {privilegedCommand().UTF8String(), kRemoveProgram, "-rf", "--", path_.UTF8String()};
 }
 
-Ref<NSError> ZRPrivilegedRemoval::errorOfExitStatus(int status) const {
+Ref<NSError> PrivilegedRemoval::errorOfExitStatus(int status) const {
     const std::string text = path_.UTF8String();
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return nullptr;
     if (WIFEXITED(status) &&
         (WEXITSTATUS(status) == kAuthenticationDismissed || WEXITSTATUS(status) == kAuthenticationRefused)) {
-        return ZRSystemError(ZRSystemAuthorizationRefusedError, path_,
+        return makeSystemError(SystemAuthorizationRefusedError, path_,
                              "removing " + text + " with administrator rights was not authorized (status " +
                                  std::to_string(WEXITSTATUS(status)) + ")");
     }
     const std::string how = WIFEXITED(status)     ? "failed with status " + std::to_string(WEXITSTATUS(status))
                             : WIFSIGNALED(status) ? "was ended by signal " + std::to_string(WTERMSIG(status))
                                                   : "could not be waited for";
-    return ZRSystemError(ZRSystemPrivilegedCommandFailedError, path_,
+    return makeSystemError(SystemPrivilegedCommandFailedError, path_,
                          "removing " + text + " with administrator rights " + how);
 }
 
-bool ZRPrivilegedRemoval::execute(Ref<NSError>* error) const {
+bool PrivilegedRemoval::execute(Ref<NSError>* error) const {
     if (Ref<NSError> refusal = refusalOfPath()) {
-        ZRSetError(error, refusal);
+        setError(error, refusal);
         return false;
     }
     // Nothing to remove: asking the user to authenticate for it would be pointless.
@@ -98,7 +98,7 @@ bool ZRPrivilegedRemoval::execute(Ref<NSError>* error) const {
     const std::vector<std::string> arguments = argumentVector();
     const std::optional<std::string> command = ProgramSearch::resolve(arguments.front());
     if (!command) {
-        ZRSetError(error, ZRSystemError(ZRSystemPrivilegedCommandMissingError, path_,
+        setError(error, makeSystemError(SystemPrivilegedCommandMissingError, path_,
                                         "cannot remove " + path_.UTF8String() + " with administrator rights: " +
                                             arguments.front() + " is not installed",
                                         ENOENT));
@@ -117,20 +117,20 @@ bool ZRPrivilegedRemoval::execute(Ref<NSError>* error) const {
     const int spawnError = ::posix_spawn(&child, command->c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawnError != 0) {
-        const NSInteger code = spawnError == ENOENT ? ZRSystemPrivilegedCommandMissingError
-                                                    : ZRSystemPrivilegedCommandFailedError;
-        ZRSetError(error, ZRSystemError(code, path_,
+        const NSInteger code = spawnError == ENOENT ? SystemPrivilegedCommandMissingError
+                                                    : SystemPrivilegedCommandFailedError;
+        setError(error, makeSystemError(code, path_,
                                         "cannot run " + *command + " to remove " + path_.UTF8String() + ": " +
                                             std::strerror(spawnError),
                                         spawnError));
         return false;
     }
     if (Ref<NSError> failure = errorOfExitStatus(waitForExit(child))) {
-        ZRSetError(error, failure);
+        setError(error, failure);
         return false;
     }
     if (::lstat(path_.UTF8String().c_str(), &info) == 0) {
-        ZRSetError(error, ZRSystemError(ZRSystemPrivilegedCommandFailedError, path_,
+        setError(error, makeSystemError(SystemPrivilegedCommandFailedError, path_,
                                         "removing " + path_.UTF8String() +
                                             " with administrator rights succeeded, but it is still there"));
         return false;

@@ -1,16 +1,9 @@
-#include "tests/platform/ui/ControlTestSupport.h"
+#include "tests/support/ControlWindowTest.h"
 
 #include <algorithm>
 #include <climits>
 
 #include "platform/graphics/NSColor.h"
-
-OBJC_CLASS_IMPLEMENTATION(ActionRecorder);
-
-void ActionRecorder::clickedImpl(NSObject* sender) {
-    senders.emplace_back(sender);
-    if (during) during();
-}
 
 Ref<NSImage> solidImage(NSSize size, CGFloat red, CGFloat green, CGFloat blue) {
     auto image = make<NSImage>(size);

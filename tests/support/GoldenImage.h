@@ -15,6 +15,7 @@
 
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/graphics/CGImage.h"
+#include "platform/ui/NSView.h"
 
 namespace golden {
 
@@ -26,10 +27,15 @@ struct Tolerance {
 // The last frame the headless host window showed; nil when it never showed one.
 Ref<CGImage> presentedFrame(const HeadlessWindow* shown);
 
+// The view as its window shows it on the headless backend: the window is drawn if it needs it,
+// then the view's rectangle is cut from the presented frame (device pixels). Nil when the view is
+// in no window on the screen or the application's backend is not headless.
+Ref<CGImage> snapshot(NSView* view);
+
 // The PNG file at `path` as an image; nil when it cannot be read.
 Ref<CGImage> readPNG(const std::string& path);
 
-// `actual` against tests/tools/ui-gallery/golden/<name>.png.
+// `actual` against tests/golden/<name>.png.
 ::testing::AssertionResult matchesGolden(const CGImage* actual, const std::string& name, Tolerance tolerance = {});
 
 // Two renderings of the same thing; `name` names the files written on a mismatch.

@@ -1,4 +1,4 @@
-#include "tests/platform/ui/InterfaceFileTesting.h"
+#include "tests/support/TemporaryBundle.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
