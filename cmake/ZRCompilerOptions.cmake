@@ -14,3 +14,6 @@ if(ZR_SANITIZE_THREAD)
   target_compile_options(zr_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
   target_link_options(zr_options INTERFACE -fsanitize=thread)
 endif()
+# Linked libraries and programs keep their debug information compressed: about a third of the size
+# on disk, read as is by debuggers and sanitizer reports.
+target_link_options(zr_options INTERFACE $<$<CONFIG:Debug,RelWithDebInfo>:LINKER:--compress-debug-sections=zlib>)
