@@ -61,7 +61,7 @@ void setTitleColor(NSButton* self, NSColor* color, NSInteger state) {
 
 namespace {
 using ButtonEvent = void (*)(NSButton*, NSEvent*);
-const bool registered =
+const bool buttonOperationsRegistered =
     objc::detail::declareExtensionMethod<NSButton, static_cast<void (*)(NSButton*, Class)>(&__subClassMethods)>(
         "__subClassMethods:") &&
     objc::detail::declareExtensionMethod<NSButton, static_cast<ButtonEvent>(&zr_mouseEntered)>("zr_mouseEntered:") &&

@@ -19,7 +19,7 @@ void zr_setEnabled(NSControl* self, bool enabled) {
 }
 
 namespace {
-const bool registered =
+const bool controlOperationsRegistered =
     objc::detail::declareExtensionMethod<NSControl, static_cast<void (*)(NSControl*, ZRStateOperation, NSInteger)>(
                                                         &setOperation)>("setOperation:inState:") &&
     objc::detail::declareExtensionMethod<NSControl, &zr_setEnabled>("zr_setEnabled:");

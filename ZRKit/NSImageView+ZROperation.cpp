@@ -10,7 +10,7 @@ void setImage(NSImageView* self, NSImage* image, NSInteger state) {
 }
 
 namespace {
-const bool registered =
+const bool imageViewOperationsRegistered =
     objc::detail::declareExtensionMethod<NSImageView, static_cast<void (*)(NSImageView*, NSImage*, NSInteger)>(
                                                           &setImage)>("setImage:forState:");
 }  // namespace

@@ -5,6 +5,11 @@ target_compile_options(zr_options INTERFACE
 if(ZR_WERROR)
   target_compile_options(zr_options INTERFACE -Werror)
 endif()
+# GCC's may-be-uninitialized analysis reports false positives in code the sanitizers instrument
+# (std::variant moves, for one); the sanitizers themselves check the real thing at run time.
+if(ZR_SANITIZE OR ZR_SANITIZE_THREAD)
+  target_compile_options(zr_options INTERFACE -Wno-maybe-uninitialized)
+endif()
 if(ZR_SANITIZE)
   target_compile_options(zr_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)

@@ -10,9 +10,9 @@ OBJC_CLASS_IMPLEMENTATION(NSURL);
 namespace {
 
 bool isAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isHexDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-bool isUnreserved(char c) { return isAlpha(c) || isDigit(c) || c == '-' || c == '.' || c == '_' || c == '~'; }
+bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+bool isHexDigit(char c) { return isAsciiDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool isUnreserved(char c) { return isAlpha(c) || isAsciiDigit(c) || c == '-' || c == '.' || c == '_' || c == '~'; }
 bool isSubDelimiter(char c) { return c != 0 && std::string_view("!$&'()*+,;=").find(c) != std::string_view::npos; }
 
 // The character classes of RFC 3986, percent escapes aside.
@@ -38,7 +38,7 @@ bool consistsOf(std::string_view text, bool (*allowed)(char)) {
 bool isScheme(std::string_view text) {
     if (text.empty() || !isAlpha(text[0])) return false;
     for (char c : text) {
-        if (!isAlpha(c) && !isDigit(c) && c != '+' && c != '-' && c != '.') return false;
+        if (!isAlpha(c) && !isAsciiDigit(c) && c != '+' && c != '-' && c != '.') return false;
     }
     return true;
 }
@@ -51,7 +51,7 @@ bool isFileScheme(std::string_view scheme) {
 }
 
 int hexValue(char c) {
-    if (isDigit(c)) return c - '0';
+    if (isAsciiDigit(c)) return c - '0';
     return (c | 0x20) - 'a' + 10;
 }
 
@@ -86,7 +86,7 @@ std::string percentEncodedPath(std::string_view bytes) {
 
 // Decimal digits up to 65535; no digits at all is a valid empty port.
 std::optional<NSInteger> parsePort(std::string_view digits, bool* valid) {
-    *valid = digits.size() <= 5 && std::all_of(digits.begin(), digits.end(), isDigit);
+    *valid = digits.size() <= 5 && std::all_of(digits.begin(), digits.end(), isAsciiDigit);
     if (!*valid || digits.empty()) return std::nullopt;
     NSInteger port = 0;
     for (char c : digits) port = port * 10 + (c - '0');

@@ -9,7 +9,7 @@ OBJC_CLASS_IMPLEMENTATION(NSColor);
 
 namespace {
 
-CGFloat unit(CGFloat v) { return std::clamp(v, 0.0, 1.0); }
+CGFloat clampedComponent(CGFloat v) { return std::clamp(v, 0.0, 1.0); }
 
 // A shared instance that lives for the whole process (never released, so it outlives every
 // caller, static destructors included).
@@ -30,10 +30,10 @@ const char* spaceName(NSColor::ColorSpace space) {
 
 NSColor::NSColor(ColorSpace space, CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha, std::string name)
     : space_(space),
-      red_(unit(red)),
-      green_(unit(green)),
-      blue_(unit(blue)),
-      alpha_(unit(alpha)),
+      red_(clampedComponent(red)),
+      green_(clampedComponent(green)),
+      blue_(clampedComponent(blue)),
+      alpha_(clampedComponent(alpha)),
       name_(std::move(name)),
       cgColor_(make<::CGColor>(red_, green_, blue_, alpha_)) {}
 

@@ -15,7 +15,7 @@
 //   };
 //
 //   // VelmoButton.cpp
-//   OBJC_CLASS_IMPLEMENTATION(VelmoButton)
+//   OBJC_CLASS_IMPLEMENTATION(VelmoButton);
 //
 // A front (`mouseDown(e)`) always dispatches through the runtime on the object's current class;
 // the implementation (`mouseDownImpl(e)`) is the class's own code. Inside an implementation the
@@ -38,22 +38,8 @@
 
 namespace objc {
 namespace PLATFORM_HIDDEN detail {
-
-// ---- class realization -------------------------------------------------------------------
-
 PLATFORM_API Class realizeClass(const char* name, Class superclass, NSObject* (*factory)());
 PLATFORM_API void setIsa(NSObject* obj, Class cls);
-
-template <class C>
-NSObject* construct() {
-    if constexpr (std::is_default_constructible_v<C> && !std::is_abstract_v<C>) {
-        return new C();
-    } else {
-        return nullptr;
-    }
-}
-
-
 }  // namespace detail
 
 // Sets the object's run-time class while each level of a C++ class is being constructed, so
@@ -66,6 +52,17 @@ struct IsaSetter {
 };
 
 namespace PLATFORM_HIDDEN detail {
+
+// ---- class realization -------------------------------------------------------------------
+
+template <class C>
+NSObject* construct() {
+    if constexpr (std::is_default_constructible_v<C> && !std::is_abstract_v<C>) {
+        return new C();
+    } else {
+        return nullptr;
+    }
+}
 
 // ---- selectors named in class bodies ------------------------------------------------------
 

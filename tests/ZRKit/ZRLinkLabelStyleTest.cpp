@@ -10,8 +10,8 @@
 namespace {
 
 // "See terms or policy": the link is "terms".
-constexpr NSRange kTerms{4, 5};
-constexpr NSRange kPolicy{13, 6};
+constexpr NSRange kStyledTerms{4, 5};
+constexpr NSRange kStyledPolicy{13, 6};
 
 enum class Underline { unset, yes, no };
 
@@ -34,12 +34,12 @@ TEST_P(Restyling, EachStateShowsItsOwnValueOrTheOneItFallsBackTo) {
     const auto normal = NSColor::colorWithRed(0, 0, 1, 1);
     const auto hovered = NSColor::colorWithRed(0, 1, 0, 1);
     const auto touched = NSColor::colorWithRed(1, 0, 0, 1);
-    if (c.normalColour) label->addNormalTextColor(normal, kTerms);
-    if (c.hoveredColour) label->addHoveredTextColor(hovered, kTerms);
-    if (c.touchedColour) label->addTouchedTextColor(touched, kTerms);
-    if (c.normalUnderline != Underline::unset) label->addNormalUnderLine(c.normalUnderline == Underline::yes, kTerms);
-    if (c.hoveredUnderline != Underline::unset) label->addHoveredUnderLine(c.hoveredUnderline == Underline::yes, kTerms);
-    if (c.touchedUnderline != Underline::unset) label->addTouchedUnderLine(c.touchedUnderline == Underline::yes, kTerms);
+    if (c.normalColour) label->addNormalTextColor(normal, kStyledTerms);
+    if (c.hoveredColour) label->addHoveredTextColor(hovered, kStyledTerms);
+    if (c.touchedColour) label->addTouchedTextColor(touched, kStyledTerms);
+    if (c.normalUnderline != Underline::unset) label->addNormalUnderLine(c.normalUnderline == Underline::yes, kStyledTerms);
+    if (c.hoveredUnderline != Underline::unset) label->addHoveredUnderLine(c.hoveredUnderline == Underline::yes, kStyledTerms);
+    if (c.touchedUnderline != Underline::unset) label->addTouchedUnderLine(c.touchedUnderline == Underline::yes, kStyledTerms);
     ASSERT_EQ(label->links().size(), 1u);
     Ref<ZRLink> link = label->links()[0];
     for (std::int64_t state : c.path) {
@@ -53,8 +53,8 @@ TEST_P(Restyling, EachStateShowsItsOwnValueOrTheOneItFallsBackTo) {
                              : colour == "hovered" ? Ref<NSObject>(hovered)
                              : colour == "touched" ? Ref<NSObject>(touched)
                                                    : Ref<NSObject>(label->textColor());
-    EXPECT_EQ(colourAt(label, kTerms.location), expected) << "expected the " << colour << " colour";
-    EXPECT_EQ(underlinedAt(label, kTerms.location), c.underlined);
+    EXPECT_EQ(colourAt(label, kStyledTerms.location), expected) << "expected the " << colour << " colour";
+    EXPECT_EQ(underlinedAt(label, kStyledTerms.location), c.underlined);
     EXPECT_EQ(colourAt(label, 0), label->textColor()) << "the text outside the link keeps its look";
     EXPECT_FALSE(underlinedAt(label, 0));
 }
@@ -86,17 +86,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LinkLabelTest, ANormalBackgroundShowsWithoutAFont) {
     auto label = makeLabel("See terms or policy");
     const auto yellow = NSColor::colorWithRed(1, 1, 0, 1);
-    label->addNormalBackgroundColor(yellow, kTerms);
-    EXPECT_EQ(backgroundAt(label, kTerms.location), yellow);
+    label->addNormalBackgroundColor(yellow, kStyledTerms);
+    EXPECT_EQ(backgroundAt(label, kStyledTerms.location), yellow);
     Ref<NSFont> bold = NSFont::boldSystemFontOfSize(13);
-    label->addHoveredFont(bold, kTerms);
+    label->addHoveredFont(bold, kStyledTerms);
     Ref<ZRLink> link = label->links()[0];
     link->setLinkState(ZRLinkStateHovered);
     auto text = label->attributedStringValue()->mutableCopy();
     label->__updateAttributedString(text, link);
-    EXPECT_EQ(text->attribute(NSBackgroundColorAttributeName, kTerms.location, nullptr), yellow)
+    EXPECT_EQ(text->attribute(NSBackgroundColorAttributeName, kStyledTerms.location, nullptr), yellow)
         << "the hovered state without a background of its own keeps the normal one";
-    EXPECT_EQ(text->attribute(NSFontAttributeName, kTerms.location, nullptr), bold);
+    EXPECT_EQ(text->attribute(NSFontAttributeName, kStyledTerms.location, nullptr), bold);
 }
 
 TEST_F(LinkLabelTest, RangesPastTheEndAreNotStyled) {
@@ -109,62 +109,62 @@ TEST_F(LinkLabelTest, RangesPastTheEndAreNotStyled) {
 
 TEST_F(LinkLabelTest, ARangeNamesOneLinkAndLinksKeepCreationOrder) {
     auto label = makeLabel("See terms or policy");
-    label->addUrl(NSURL::URLWithString("https://example.com/policy"), kPolicy);
-    label->addNormalTextColor(NSColor::systemRedColor(), kTerms);
-    label->addSelector(sel_registerName("clicked:"), kTerms);
-    label->addHoveredTextColor(NSColor::blackColor(), kPolicy);
+    label->addUrl(NSURL::URLWithString("https://example.com/policy"), kStyledPolicy);
+    label->addNormalTextColor(NSColor::systemRedColor(), kStyledTerms);
+    label->addSelector(sel_registerName("clicked:"), kStyledTerms);
+    label->addHoveredTextColor(NSColor::blackColor(), kStyledPolicy);
     label->addSelector(sel_registerName("clicked:"), NSMakeRange(4, 4));  // overlapping: a link of its own
     ASSERT_EQ(label->links().size(), 3u);
-    EXPECT_EQ(label->links()[0]->range(), kPolicy);
-    EXPECT_EQ(label->links()[1]->range(), kTerms);
+    EXPECT_EQ(label->links()[0]->range(), kStyledPolicy);
+    EXPECT_EQ(label->links()[1]->range(), kStyledTerms);
     EXPECT_TRUE(label->links()[0]->url());
     EXPECT_TRUE(label->links()[1]->selector());
     EXPECT_FALSE(label->links()[0]->normalAttri()) << "attributes exist once something was set for their state";
     EXPECT_TRUE(label->links()[0]->highLightedAttri());
 
-    label->removeLinkOfRange(kTerms);
+    label->removeLinkOfRange(kStyledTerms);
     ASSERT_EQ(label->links().size(), 2u);
-    EXPECT_EQ(colourAt(label, kTerms.location), NSColor::systemRedColor()) << "the text keeps its attributes";
+    EXPECT_EQ(colourAt(label, kStyledTerms.location), NSColor::systemRedColor()) << "the text keeps its attributes";
     label->clearLinks();
     EXPECT_TRUE(label->links().empty());
 }
 
 TEST_F(LinkLabelTest, ALinkModelIsAddedWholeAndSetLinkReplacesTheLinks) {
     auto label = makeLabel("See terms or policy");
-    label->addUrl(NSURL::URLWithString("https://example.com/policy"), kPolicy);
+    label->addUrl(NSURL::URLWithString("https://example.com/policy"), kStyledPolicy);
     auto model = make<ZRLinkModel>();
     model->setLink(NSURL::URLWithString("https://example.com/terms"));
     model->setUnderLine(true);
     model->setNormalColor(NSColor::systemRedColor());
     model->setHoverColor(NSColor::blackColor());
     model->setFont(NSFont::boldSystemFontOfSize(13));
-    OldVersion::setLink(label, model, kTerms);
+    OldVersion::setLink(label, model, kStyledTerms);
     ASSERT_EQ(label->links().size(), 1u);
     Ref<ZRLink> link = label->links()[0];
-    EXPECT_EQ(link->range(), kTerms);
+    EXPECT_EQ(link->range(), kStyledTerms);
     EXPECT_EQ(link->url(), model->link());
     EXPECT_FALSE(link->selector());
-    EXPECT_EQ(colourAt(label, kTerms.location), NSColor::systemRedColor());
-    EXPECT_TRUE(underlinedAt(label, kTerms.location));
+    EXPECT_EQ(colourAt(label, kStyledTerms.location), NSColor::systemRedColor());
+    EXPECT_TRUE(underlinedAt(label, kStyledTerms.location));
     EXPECT_EQ(link->highLightedAttri()->textColor(), NSColor::blackColor());
     EXPECT_FALSE(link->touchAttri());
-    EXPECT_EQ(label->attributedStringValue()->attribute(NSFontAttributeName, kTerms.location, nullptr),
+    EXPECT_EQ(label->attributedStringValue()->attribute(NSFontAttributeName, kStyledTerms.location, nullptr),
               model->font());
 }
 
 TEST_F(LinkLabelTest, TextFieldShortcutsMakeURLsOfTextsAndKeepSelectors) {
     auto field = make<ZRTextField>(NSMakeRect(20, 40, 200, 40));
     field->setStringValue("See terms or policy");
-    field->addLinkColor(NSColor::systemRedColor(), make<NSAttributedString>("https://example.com/terms").get(), kTerms);
-    field->addLinkColor(NSColor::systemRedColor(), make<NSAttributedString>("no url at all").get(), kPolicy, false);
+    field->addLinkColor(NSColor::systemRedColor(), make<NSAttributedString>("https://example.com/terms").get(), kStyledTerms);
+    field->addLinkColor(NSColor::systemRedColor(), make<NSAttributedString>("no url at all").get(), kStyledPolicy, false);
     Ref<NSFont> bold = NSFont::boldSystemFontOfSize(13);
     field->addLinkColor(nullptr, bold, sel_registerName("clicked:"), NSMakeRange(0, 3), true);
     ASSERT_EQ(field->links().size(), 3u);
     EXPECT_EQ(field->links()[0]->url()->absoluteString(), NSString("https://example.com/terms"));
-    EXPECT_TRUE(underlinedAt(field, kTerms.location));
+    EXPECT_TRUE(underlinedAt(field, kStyledTerms.location));
     EXPECT_FALSE(field->links()[1]->url()) << "a text that is no URL leaves the link without one";
-    EXPECT_FALSE(underlinedAt(field, kPolicy.location));
-    EXPECT_EQ(colourAt(field, kPolicy.location), NSColor::systemRedColor());
+    EXPECT_FALSE(underlinedAt(field, kStyledPolicy.location));
+    EXPECT_EQ(colourAt(field, kStyledPolicy.location), NSColor::systemRedColor());
     EXPECT_EQ(field->links()[2]->selector(), sel_registerName("clicked:"));
     EXPECT_EQ(field->links()[2]->normalAttri()->font(), bold);
 }

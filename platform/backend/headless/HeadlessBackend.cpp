@@ -9,9 +9,9 @@ namespace {
 
 constexpr CGFloat kTopBarHeight = 25;
 
-[[maybe_unused]] const bool kRegistered = (BackendRegistry::add("headless", [] { return std::make_shared<HeadlessBackend>(); }), true);
+[[maybe_unused]] const bool kHeadlessBackendRegistered = (BackendRegistry::add("headless", [] { return std::make_shared<HeadlessBackend>(); }), true);
 
-std::string windowName(BackendWindowId id) { return "headless window " + std::to_string(id); }
+std::string headlessWindowName(BackendWindowId id) { return "headless window " + std::to_string(id); }
 
 }  // namespace
 
@@ -27,7 +27,7 @@ std::vector<BackendScreen> HeadlessBackend::screens() { return screens_; }
 HeadlessWindow& HeadlessBackend::existing(BackendWindowId id, const char* operation) {
     auto it = windows_.find(id);
     if (it == windows_.end()) {
-        throw std::logic_error(std::string("HeadlessBackend::") + operation + ": there is no " + windowName(id));
+        throw std::logic_error(std::string("HeadlessBackend::") + operation + ": there is no " + headlessWindowName(id));
     }
     return it->second;
 }
@@ -42,7 +42,7 @@ const HeadlessWindow& HeadlessBackend::shown(BackendWindowId window, const char*
 }
 
 void HeadlessBackend::createWindow(BackendWindowId id, const BackendWindowSpec& spec) {
-    if (windows_.count(id)) throw std::logic_error("HeadlessBackend::createWindow: " + windowName(id) + " exists");
+    if (windows_.count(id)) throw std::logic_error("HeadlessBackend::createWindow: " + headlessWindowName(id) + " exists");
     HeadlessWindow w;
     w.spec = spec;
     w.frame = spec.frame;

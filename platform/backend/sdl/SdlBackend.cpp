@@ -16,7 +16,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool kRegistered = (BackendRegistry::add("sdl", [] { return std::make_shared<SdlBackend>(); }), true);
+[[maybe_unused]] const bool kSdlBackendRegistered = (BackendRegistry::add("sdl", [] { return std::make_shared<SdlBackend>(); }), true);
 
 std::string environmentValue(const char* name) {
     const char* value = std::getenv(name);
@@ -35,7 +35,7 @@ std::runtime_error noDisplay(const std::string& reason) {
                               "; set ZR_BACKEND=headless to run without windows");
 }
 
-std::string windowName(BackendWindowId id) { return "SDL window " + std::to_string(id); }
+std::string sdlWindowName(BackendWindowId id) { return "SDL window " + std::to_string(id); }
 
 // Milliseconds from now until `until`, rounded up so that the wait never ends just before a
 // deadline (which would make the loop spin until it comes); -1 for no limit.
@@ -80,7 +80,7 @@ SdlBackend::~SdlBackend() {
 SdlWindow& SdlBackend::existing(BackendWindowId id, const char* operation) {
     auto it = windows_.find(id);
     if (it == windows_.end()) {
-        throw std::logic_error(std::string("SdlBackend::") + operation + ": there is no " + windowName(id));
+        throw std::logic_error(std::string("SdlBackend::") + operation + ": there is no " + sdlWindowName(id));
     }
     return *it->second;
 }
@@ -107,7 +107,7 @@ std::vector<BackendScreen> SdlBackend::screens() {
 }
 
 void SdlBackend::createWindow(BackendWindowId id, const BackendWindowSpec& spec) {
-    if (windows_.count(id)) throw std::logic_error("SdlBackend::createWindow: " + windowName(id) + " exists");
+    if (windows_.count(id)) throw std::logic_error("SdlBackend::createWindow: " + sdlWindowName(id) + " exists");
     auto window = std::make_unique<SdlWindow>(spec, unitsPerPoint_, [this, id](CGPoint point) {
         BackendEventSink* sink = eventSink();
         return sink && sink->isDraggableArea(id, point);

@@ -57,13 +57,13 @@ TEST(StringsFileReader, ReadsEntriesInEveryEncoding) {
     }
 }
 
-struct ErrorCase {
+struct StringsErrorCase {
     std::string text;
     const char* error;
 };
 
 TEST(StringsFileReader, SyntaxErrorsNameTheFileAndLine) {
-    const ErrorCase cases[] = {
+    const StringsErrorCase cases[] = {
         {"\"a\" = \"1\";\n\"b\" = \"2\"\n\"c\" = \"3\";", "en.lproj/Localizable.strings:2: expected ';' after value"},
         {"\"a\" = \"1\";\n\n\"b\" \"2\";", "en.lproj/Localizable.strings:3: expected '=' after key"},
         {"\"a\" = \"1\";\n\"b\" = \"unterminated;\n", "en.lproj/Localizable.strings:2: unterminated string"},

@@ -72,6 +72,33 @@ Ref<NSObject> Token::copyImpl() {
     return make<Token>();
 }
 
+// Declarations in every form the class body allows: in a private section, spread over lines,
+// storage reached only by name, and a property whose accessors are plain methods.
+class Vault : public NSObject {
+    OBJC_CLASS(Vault, NSObject)
+public:
+    OBJC_METHOD(int, code, "code")
+    OBJC_METHOD(void, setCode, "setCode:", int)
+    OBJC_PROPERTY_ATTRIBUTES(code, "Ti,N")
+    OBJC_IVAR(double, _weight)
+
+private:
+    OBJC_METHOD(std::string, combine, "combine:with:",
+                std::string,
+                int)
+    int code_ = 0;
+};
+OBJC_CLASS_IMPLEMENTATION(Vault);
+int Vault::codeImpl() { return code_; }
+void Vault::setCodeImpl(int code) { code_ = code; }
+std::string Vault::combineImpl(std::string text, int times) { return text + std::to_string(times); }
+
+// Declares nothing: it must not take its superclass's declarations as its own.
+class EmptyVault : public Vault {
+    OBJC_CLASS(EmptyVault, Vault)
+};
+OBJC_CLASS_IMPLEMENTATION(EmptyVault);
+
 namespace {
 
 SEL sel(const char* name) { return sel_registerName(name); }
@@ -269,6 +296,40 @@ TEST(RuntimeIntrospection, ListsHoldTheClassesOwnEntriesInDeclarationOrder) {
         properties.push_back(std::string(property_getName(p)) + " " + property_getAttributes(p));
     EXPECT_EQ(properties, (std::vector<std::string>{"toy T@\"NSObject\",&,N,V_toy", "weight Td,N,V_weight",
                                                     "companion T@\"Animal\",W,N,V_companion"}));
+}
+
+TEST(RuntimeIntrospection, EveryDeclarationOfAClassBodyIsRegisteredOnItsClassOnly) {
+    EXPECT_EQ(methodNames(Vault::staticClass()), (std::vector<std::string>{"code", "setCode:", "combine:with:"}));
+    EXPECT_TRUE(methodNames(EmptyVault::staticClass()).empty()) << "a subclass inherits, it does not re-register";
+
+    auto vault = make<EmptyVault>();
+    EXPECT_EQ(objc::send<std::string>(vault.get(), sel("combine:with:"), std::string("ab"), 3), "ab3")
+        << "a method declared in a private section is registered too";
+    objc_property_t code = class_getProperty(Vault::staticClass(), "code");
+    ASSERT_NE(code, nullptr);
+    EXPECT_STREQ(property_getAttributes(code), "Ti,N");
+    Ivar weight = class_getInstanceVariable(Vault::staticClass(), "_weight");
+    ASSERT_NE(weight, nullptr);
+    EXPECT_STREQ(ivar_getTypeEncoding(weight), "d");
+    *static_cast<double*>(ivar_getAddress(weight, vault.get())) = 2.5;
+    EXPECT_EQ(vault->_weight, 2.5);
+}
+
+TEST(RuntimeIntrospection, ASelectorDeclaredTwiceOnOneClassIsAnErrorNamingIt) {
+    // A name of its own each time, so that the test can be repeated in one process.
+    static int runs = 0;
+    const std::string name = "_Test_TwiceDeclared" + std::to_string(++runs);
+    Class cls = objc_allocateClassPair(Vault::staticClass(), name.c_str(), 0);
+    ASSERT_NE(cls, nullptr);
+    objc_registerClassPair(cls);
+    IMP imp = method_getImplementation(class_getInstanceMethod(Vault::staticClass(), sel("code")));
+    objc::detail::installDeclaredMethod(cls, sel("code"), imp);
+    try {
+        objc::detail::installDeclaredMethod(cls, sel("code"), imp);
+        FAIL() << "a second declaration of code was accepted";
+    } catch (const std::logic_error& e) {
+        EXPECT_NE(std::string(e.what()).find("-[" + name + " code] is declared twice"), std::string::npos) << e.what();
+    }
 }
 
 TEST(RuntimeIntrospection, PropertiesDeclaredAtRunTimeAreDeclarationsOnly) {

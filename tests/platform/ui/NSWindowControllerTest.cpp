@@ -24,7 +24,7 @@ void NibShownController::windowDidLoadImpl() {
     visibleAtLoad = window()->isVisible();
 }
 
-constexpr char kStoryboard[] = R"(<storyboard initialController="main">
+constexpr char kWindowStoryboard[] = R"(<storyboard initialController="main">
   <scene identifier="main">
     <windowController class="NibShownController">
       <window contentRect="40 40 200 120">
@@ -41,7 +41,7 @@ constexpr char kStoryboard[] = R"(<storyboard initialController="main">
 class WindowControllerTest : public HeadlessApplicationTest {
 protected:
     Ref<NibShownController> initialController() {
-        bundle.write("Shown.storyboard", kStoryboard);
+        bundle.write("Shown.storyboard", kWindowStoryboard);
         Ref<NSStoryboard> storyboard = NSStoryboard::storyboardWithName("Shown", nullptr);
         Ref<NSObject> initial = storyboard ? storyboard->instantiateInitialController() : nullptr;
         EXPECT_TRUE(initial && initial->isKindOfClass(NibShownController::staticClass()));
