@@ -5,6 +5,11 @@ target_compile_options(zr_options INTERFACE
 if(ZR_WERROR)
   target_compile_options(zr_options INTERFACE -Werror)
 endif()
+# A unity build compiles .cpp files as included files, where GCC takes a type from a file's unnamed
+# namespace used by a class of another scope (a test fixture, a private state) for a header's fault.
+if(CMAKE_UNITY_BUILD)
+  target_compile_options(zr_options INTERFACE -Wno-subobject-linkage)
+endif()
 # GCC's may-be-uninitialized analysis reports false positives in code the sanitizers instrument
 # (std::variant moves, for one); the sanitizers themselves check the real thing at run time.
 if(ZR_SANITIZE OR ZR_SANITIZE_THREAD)
