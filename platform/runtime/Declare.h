@@ -528,6 +528,12 @@ public:
     [[maybe_unused]] static const bool OBJC_PP_CAT(objcRegistered_, __COUNTER__) =                          \
         ::objc::detail::ClassRegistrar::registerClass<Cls>()
 
+// Lists a property that an extension adds to Cls (its accessors are the extension's methods) with
+// its attribute text ("T@\"NSColor\",&,N"). Use at namespace scope in the extension's .cpp.
+#define OBJC_EXTENSION_PROPERTY(Cls, name, attributes)                                                      \
+    static const bool OBJC_PP_CAT(objcExtensionProperty_, __COUNTER__) =                                    \
+        (::objc::detail::installDeclaredProperty(Cls::staticClass(), name, attributes), true)
+
 // Installs free function `function(Cls*, args...)` as the method `selector` of Cls: an extension
 // method (category). Use at namespace scope in the extension's .cpp.
 #define OBJC_EXTENSION_METHOD(Cls, selector, function)                                                      \
