@@ -33,13 +33,14 @@ struct BackendScreen {
     double scale = 1;     // device pixels per point
 };
 
-enum class BackendWindowRole { normal, sheet, child };
+// Sheets have no host window of their own: the window they are attached to draws them.
+enum class BackendWindowRole { normal, child };
 
 struct BackendWindowSpec {
     CGRect frame;  // host coordinates
     std::string title;
     BackendWindowRole role = BackendWindowRole::normal;
-    BackendWindowId parent = 0;  // the parent of a sheet or child window; 0 for none
+    BackendWindowId parent = 0;  // the parent of a child window; 0 for none
     bool opaque = true;
     bool hasShadow = true;
     std::int64_t level = 0;

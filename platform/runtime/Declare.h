@@ -434,11 +434,15 @@ private:
 
 // Opens a class body: names the class and its superclass. The class's .cpp registers it with
 // OBJC_CLASS_IMPLEMENTATION.
-#define OBJC_CLASS(Cls, Base)                                                                              \
+#define OBJC_CLASS(Cls, Base) OBJC_CLASS_NAMED(Cls, Base, #Cls)
+
+// As OBJC_CLASS, with the name the runtime knows the class by given apart (for a class nested in
+// another: "ToolTipWindow.View").
+#define OBJC_CLASS_NAMED(Cls, Base, runtimeName)                                                           \
 public:                                                                                                    \
     using Self = Cls;                                                                                      \
     using Super = Base;                                                                                    \
-    static constexpr const char* objcClassName_ = #Cls;                                                    \
+    static constexpr const char* objcClassName_ = runtimeName;                                             \
     static constexpr int objcFirstLine_ = __LINE__;                                                        \
     static Class staticClass();                                                                            \
     static void objcDeclaration_(::objc::detail::NoDeclaration);                                           \

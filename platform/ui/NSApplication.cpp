@@ -189,7 +189,9 @@ void NSApplication::updateWindowOrder() {
     onScreen_ = ordered;
     if (!backend_) return;
     std::vector<BackendWindowId> ids;
-    for (const auto& w : onScreen_) ids.push_back(static_cast<BackendWindowId>(w->windowNumber()));
+    for (const auto& w : onScreen_) {
+        if (w->hasHostWindow()) ids.push_back(static_cast<BackendWindowId>(w->windowNumber()));
+    }
     backend_->setWindowOrder(ids);
 }
 
@@ -201,7 +203,11 @@ void NSApplication::setKeyWindow(NSWindow* window) {
     if (previous) previous->resignKeyWindow();
     if (window) {
         window->becomeKeyWindow();
-        if (window->isVisible()) backend().focusWindow(static_cast<BackendWindowId>(window->windowNumber()));
+        // A sheet's keys come through the host window that shows it.
+        NSWindow* host = window->hostingWindow();
+        if (window->isVisible() && host->hasHostWindow()) {
+            backend().focusWindow(static_cast<BackendWindowId>(host->windowNumber()));
+        }
     }
 }
 
@@ -274,9 +280,14 @@ void NSApplication::sendEventImpl(NSEvent* event) {
 }
 
 void NSApplication::handleHostEvent(const HostEvent& host) {
-    Ref<NSWindow> window(windowWithWindowNumber(static_cast<NSInteger>(host.window)));
-    if (!window) return;
-    const NSPoint base = NSMakePoint(host.location.x, window->frame().size.height - host.location.y);
+    Ref<NSWindow> hostWindow(windowWithWindowNumber(static_cast<NSInteger>(host.window)));
+    if (!hostWindow) return;
+    // A window with sheets draws them in its frame and takes no input itself: mouse and key events
+    // go to its deepest sheet, in that sheet's base coordinates.
+    Ref<NSWindow> window(hostWindow->inputWindow());
+    const NSPoint hostBase = NSMakePoint(host.location.x, hostWindow->frame().size.height - host.location.y);
+    const NSPoint base =
+        window == hostWindow ? hostBase : window->convertPointFromScreen(hostWindow->convertPointToScreen(hostBase));
     const auto flags = static_cast<NSEventModifierFlags>(host.modifiers);
     const double time = secondsNow();
     switch (host.kind) {
@@ -307,8 +318,8 @@ void NSApplication::handleHostEvent(const HostEvent& host) {
                                       flags, time, window, NSString(host.text), NSString(host.textIgnoringModifiers),
                                       host.keyCode));
             break;
-        case HostEventKind::windowMoved: window->hostDidMoveWindow(NSScreen::screenRectFromHostRect(host.frame)); break;
-        case HostEventKind::windowCloseRequested: window->performClose(nullptr); break;
+        case HostEventKind::windowMoved: hostWindow->hostDidMoveWindow(NSScreen::screenRectFromHostRect(host.frame)); break;
+        case HostEventKind::windowCloseRequested: hostWindow->performClose(nullptr); break;
         case HostEventKind::windowFocused: window->makeKeyWindow(); break;
     }
 }

@@ -45,6 +45,9 @@ void NSWindow::beginCriticalSheet(NSWindow* sheet, SheetHandler handler) {
 
 void NSWindow::showSheet(NSWindow* sheet, SheetHandler handler) {
     Ref<NSWindow> keep(sheet);
+    // A window shown on its own before keeps no host window as a sheet: its host draws it.
+    if (sheet->visible_) sheet->takeOffScreen();
+    sheet->destroyHostWindow();
     sheets_.push_back(keep);
     sheet->sheetParent_ = this;
     sheet->sheetHandler_ = std::move(handler);
@@ -78,8 +81,9 @@ void NSWindow::endSheet(NSWindow* sheet, NSModalResponse code) {
     } else {
         if (std::erase(sheets_, keep) == 0) return;
         handler = std::move(sheet->sheetHandler_);
-        sheet->sheetParent_ = nullptr;
         sheet->takeOffScreen();
+        sheet->sheetParent_ = nullptr;
+        setViewsNeedDisplay(true);
         if (visible_) {
             if (!sheets_.empty()) sheets_.back()->makeKeyWindow();
             else makeKeyWindow();

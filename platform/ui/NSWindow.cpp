@@ -225,8 +225,8 @@ void NSWindow::createHostWindow() {
     BackendWindowSpec spec;
     spec.frame = hostFrame();
     spec.title = title_.UTF8String();
-    Ref<NSWindow> parent = sheetParent() ? sheetParent() : parentWindow();
-    spec.role = sheetParent() ? BackendWindowRole::sheet : parentWindow() ? BackendWindowRole::child : BackendWindowRole::normal;
+    Ref<NSWindow> parent = parentWindow();
+    spec.role = parent ? BackendWindowRole::child : BackendWindowRole::normal;
     spec.parent = parent ? static_cast<BackendWindowId>(parent->windowNumber_) : 0;
     spec.opaque = opaque_;
     spec.hasShadow = hasShadow_;
@@ -235,15 +235,33 @@ void NSWindow::createHostWindow() {
     hostWindowCreated_ = true;
 }
 
+void NSWindow::destroyHostWindow() {
+    if (!hostWindowCreated_) return;
+    NSApp()->backend().destroyWindow(static_cast<BackendWindowId>(windowNumber_));
+    hostWindowCreated_ = false;
+}
+
+NSWindow* NSWindow::hostingWindow() const {
+    auto* w = const_cast<NSWindow*>(this);
+    while (Ref<NSWindow> parent = w->sheetParent()) w = parent.get();
+    return w;
+}
+
+NSWindow* NSWindow::inputWindow() const {
+    auto* w = const_cast<NSWindow*>(this);
+    while (NSWindow* sheet = w->attachedSheet()) w = sheet;
+    return w;
+}
+
 void NSWindow::orderIn() {
     Ref<NSWindow> keep(this);
     Ref<NSResponder> controller = contentViewController_;
     if (!visible_) tellContentController(controller, "viewWillAppear");
     layoutIfNeeded();
-    if (!hostWindowCreated_) createHostWindow();
+    if (!hostWindowCreated_ && !isSheet()) createHostWindow();
     const bool wasVisible = visible_;
     visible_ = true;
-    NSApp()->backend().setWindowVisible(static_cast<BackendWindowId>(windowNumber_), true);
+    if (hostWindowCreated_) NSApp()->backend().setWindowVisible(static_cast<BackendWindowId>(windowNumber_), true);
     NSApp()->windowDidOrderIn(this);
     for (const auto& child : std::vector(childWindows_)) {
         if (!child->visible_) child->orderIn();
@@ -300,10 +318,7 @@ void NSWindow::closeImpl() {
         removeChildWindow(child);
     }
     takeOffScreen();
-    if (hostWindowCreated_) {
-        NSApp()->backend().destroyWindow(static_cast<BackendWindowId>(windowNumber_));
-        hostWindowCreated_ = false;
-    }
+    destroyHostWindow();
 }
 
 void NSWindow::miniaturizeImpl(NSObject*) {
@@ -335,7 +350,7 @@ void NSWindow::setLevel(NSWindowLevel level) {
 
 void NSWindow::backendDidChange() {
     hostWindowCreated_ = false;
-    if (!visible_) return;
+    if (!visible_ || isSheet()) return;
     createHostWindow();
     NSApp()->backend().setWindowVisible(static_cast<BackendWindowId>(windowNumber_), true);
     setViewsNeedDisplay(true);
@@ -371,6 +386,11 @@ void NSWindow::resignMainWindowImpl() {}
 // ---- drawing --------------------------------------------------------------------------------
 
 void NSWindow::setViewsNeedDisplay(bool needed) {
+    // A sheet is drawn with the window that hosts it.
+    if (NSWindow* host = hostingWindow(); host != this) {
+        if (needed) host->setViewsNeedDisplay(true);
+        return;
+    }
     viewsNeedDisplay_ = needed;
     if (needed) scheduleDisplay();
 }
@@ -401,6 +421,10 @@ void NSWindow::scheduleAnimationFrame() {
 }
 
 void NSWindow::displayIfNeeded() {
+    if (NSWindow* host = hostingWindow(); host != this) {
+        if (visible_) host->displayIfNeeded();
+        return;
+    }
     if (viewsNeedDisplay_) display();
 }
 
@@ -409,6 +433,10 @@ void NSWindow::layoutIfNeeded() {
 }
 
 void NSWindow::display() {
+    if (NSWindow* host = hostingWindow(); host != this) {
+        if (visible_) host->display();
+        return;
+    }
     if (!visible_ || !hostWindowCreated_) return;
     Ref<NSWindow> keep(this);
     layoutIfNeeded();

@@ -12,6 +12,10 @@
 // Lifetime: while a window is on screen the application keeps it alive; closing or ordering it
 // out lets it go, so it lives on only while someone else holds it.
 //
+// Sheets have no host window of their own: the window they are attached to draws them into its
+// own frame, over a veil that shows it inactive and with a soft shadow, and hands them its input
+// (NSApplication sends every mouse and key event of a window with a sheet to its deepest sheet).
+//
 // Event routing (sendEvent:): a mouse down goes to the content view's hitTest: view, the drags and
 // the up that follow go to that same view; entered, exited, moved and cursor-update events go to
 // the owners of the window's tracking areas. While a sheet is attached the window takes no input.
@@ -204,6 +208,13 @@ public:
     NSWindow* attachedSheet() const { return sheets_.empty() ? nullptr : sheets_.back().get(); }
     Ref<NSWindow> sheetParent() const { return sheetParent_.lock(); }
     bool isSheet() const { return static_cast<bool>(sheetParent_.lock()); }
+    // The window whose host window shows this one: itself, or for a sheet the window at the top of
+    // its chain of sheet parents.
+    NSWindow* hostingWindow() const;
+    // The window that takes this window's input: the deepest sheet attached through its chain of
+    // attached sheets, or itself when it has none.
+    NSWindow* inputWindow() const;
+    bool hasHostWindow() const { return hostWindowCreated_; }
 
     // ---- responders and events ----
     // The window itself until a responder became first responder.
@@ -224,7 +235,8 @@ public:
     // window draws, before it comes on screen and before it routes an event. A window whose
     // content is laid out by constraints takes the content size they give it.
     void layoutIfNeeded();
-    bool viewsNeedDisplay() const { return viewsNeedDisplay_; }
+    // A sheet answers for the window that hosts it.
+    bool viewsNeedDisplay() const { return hostingWindow()->viewsNeedDisplay_; }
     // Marks the window for drawing; it draws on the next turn of the main run loop.
     void setViewsNeedDisplay(bool needed);
     // Draws and presents the window now when it needs it / in any case. Nothing is drawn while
@@ -256,6 +268,7 @@ private:
     void orderIn();
     void takeOffScreen();
     void createHostWindow();
+    void destroyHostWindow();
     NSRect hostFrame() const;
     void scheduleDisplay();
     // Draws the next frame of running layer animations one frame interval from now.

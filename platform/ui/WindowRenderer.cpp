@@ -8,6 +8,7 @@
 #include "platform/quartz/CARenderer.h"
 #include "platform/ui/NSView.h"
 #include "platform/ui/NSWindow.h"
+#include "platform/ui/SheetCompositor.h"
 #include "platform/ui/WindowTitleBar.h"
 
 namespace {
@@ -61,6 +62,7 @@ Ref<CGContext> WindowRenderer::render(NSWindow* window, CGFloat scale, bool* ani
     bool layersAnimating = false;
     if (NSView* titleBar = window->titleBar()) drawView(titleBar, c, layersAnimating);
     if (NSView* content = window->contentView()) drawView(content, c, layersAnimating);
+    SheetCompositor::drawSheets(window, c, scale, layersAnimating);
     if (animating) *animating = layersAnimating;
     CGContextRestoreGState(c);
     return c;

@@ -1,7 +1,7 @@
 #pragma once
 
 // Draws a window into a bitmap: its background, its title bar view (titled windows), then its
-// content view tree. Each view is drawn in its bounds coordinates, clipped to its bounds; a
+// content view tree, then its sheets (SheetCompositor). Each view is drawn in its bounds coordinates, clipped to its bounds; a
 // layer-backed view through its layer (CARenderer), with its drawRect: as the layer's content and
 // its subviews above the layer's sublayers; other views through drawRect: with the current
 // NSGraphicsContext set to the bitmap (flipped for flipped views). Drawn views lose their

@@ -1,7 +1,8 @@
 #pragma once
 
 // Input for headless tests, addressed as a test thinks of it: a window and a point in its base
-// coordinates (bottom-left, y up), or a view and a point in the view's own coordinates. Each call
+// coordinates (bottom-left, y up), or a view and a point in the view's own coordinates (events
+// for a sheet go to the window that draws it, at the same place on the screen). Each call
 // becomes one host event of the headless backend, handed to the application on the next turn of
 // the main run loop, as a real window system's events are.
 

@@ -13,6 +13,16 @@ std::optional<GalleryOptions> GalleryOptions::parse(int argc, const char* const*
             }
             options.mode = argument == "--screenshot" ? Mode::screenshot : Mode::windowScreenshot;
             options.outputPath = argv[++i];
+        } else if (argument == "--show") {
+            if (i + 1 >= argc) {
+                error = "--show needs the name of a window: gallery, alerts or controls";
+                return std::nullopt;
+            }
+            options.window = argv[++i];
+            if (options.window != "gallery" && options.window != "alerts" && options.window != "controls") {
+                error = "there is no window \"" + options.window + "\": gallery, alerts or controls";
+                return std::nullopt;
+            }
         } else if (argument == "--quit-after-first-frame") {
             options.mode = Mode::firstFrame;
         } else {
@@ -24,10 +34,11 @@ std::optional<GalleryOptions> GalleryOptions::parse(int argc, const char* const*
 }
 
 const char* GalleryOptions::usage() {
-    return "usage: ui-gallery [--screenshot FILE | --window-screenshot FILE | --quit-after-first-frame]\n"
+    return "usage: ui-gallery [--show WINDOW] [--screenshot FILE | --window-screenshot FILE | --quit-after-first-frame]\n"
            "  (no option)               open the gallery in a window (ZR_BACKEND chooses the backend, sdl by default)\n"
            "  --screenshot FILE         render the gallery without a display and write it to FILE as PNG\n"
            "  --window-screenshot FILE  open the window, read its first frame back from it and write FILE\n"
            "  --quit-after-first-frame  open the window and quit once its first frame is on it\n"
+           "  --show WINDOW             gallery (the default), alerts or controls: the installer's alert sheets and controls\n"
            "ZR_SCALE (for example 2) sets the device pixels per point.\n";
 }

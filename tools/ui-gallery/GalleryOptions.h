@@ -14,6 +14,8 @@ struct GalleryOptions {
     };
     Mode mode = Mode::window;
     std::string outputPath;
+    // Which window: "gallery" (the storyboard's), "alerts" or "controls".
+    std::string window = "gallery";
     bool help = false;
 
     // Nothing, with `error` saying why, for a command line it does not understand.

@@ -14,6 +14,8 @@
 #include "platform/ui/NSApplication.h"
 #include "platform/ui/NSStoryboard.h"
 #include "platform/ui/NSWindowController.h"
+#include "tools/ui-gallery/GalleryAlertsWindow.h"
+#include "tools/ui-gallery/GalleryControlsWindow.h"
 #include "tools/ui-gallery/GalleryFrames.h"
 #include "tools/ui-gallery/GalleryOptions.h"
 
@@ -73,7 +75,9 @@ void writeFrame(NSWindow* window, const std::string& path) {
 int run(const GalleryOptions& options) {
     NSApplication* application = NSApp();
     scaleHeadlessScreens(application->backend());
-    Ref<NSWindow> window = showGallery();
+    Ref<NSWindow> window = options.window == "alerts"     ? GalleryAlertsWindow::show()
+                           : options.window == "controls" ? GalleryControlsWindow::show()
+                                                          : showGallery();
     switch (options.mode) {
         case GalleryOptions::Mode::window: application->run(); break;
         case GalleryOptions::Mode::firstFrame:

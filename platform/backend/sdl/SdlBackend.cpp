@@ -112,9 +112,6 @@ void SdlBackend::createWindow(BackendWindowId id, const BackendWindowSpec& spec)
         BackendEventSink* sink = eventSink();
         return sink && sink->isDraggableArea(id, point);
     });
-    if (spec.role == BackendWindowRole::sheet && windows_.count(spec.parent)) {
-        window->setModalFor(windows_.at(spec.parent).get());
-    }
     deviceScale_ = window->pixelsPerPoint();
     framesSet_[id] = spec.frame;
     windows_.emplace(id, std::move(window));

@@ -1,6 +1,10 @@
 #include "platform/backend/sdl/SdlWindow.h"
 
+#include "platform/backend/sdl/X11WindowShape.h"
+
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -28,6 +32,7 @@ SdlWindow::SdlWindow(const BackendWindowSpec& spec, double unitsPerPoint, DragTe
                                std::max(1, toUnits(f.size.width, unitsPerPoint)),
                                std::max(1, toUnits(f.size.height, unitsPerPoint)), windowFlags(spec));
     if (!window_) throw sdlFailure("SDL_CreateWindow of \"" + spec.title + "\"");
+    shaped_ = !spec.opaque && X11WindowShape::canShape(window_);
 
     // Where SDL's output has as many pixels as the window has units (X11), the software renderer
     // draws straight into the window's shared-memory image: no GPU start-up, nothing to wait for.
@@ -36,9 +41,9 @@ SdlWindow::SdlWindow(const BackendWindowSpec& spec, double unitsPerPoint, DragTe
     int unitsWide = 0, unitsHigh = 0, pixelsWide = 0, pixelsHigh = 0;
     SDL_GetWindowSize(window_, &unitsWide, &unitsHigh);
     SDL_GetWindowSizeInPixels(window_, &pixelsWide, &pixelsHigh);
-    const bool hostScales = pixelsWide != unitsWide || pixelsHigh != unitsHigh;
-    renderer_ = SDL_CreateRenderer(window_, -1, hostScales ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE);
-    if (!renderer_ && hostScales) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    hostScales_ = pixelsWide != unitsWide || pixelsHigh != unitsHigh;
+    renderer_ = SDL_CreateRenderer(window_, -1, hostScales_ ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE);
+    if (!renderer_ && hostScales_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         SDL_DestroyWindow(window_);
         throw sdlFailure("SDL_CreateRenderer for \"" + spec.title + "\"");
@@ -63,8 +68,20 @@ SDL_HitTestResult SdlWindow::hitTest(SDL_Window*, const SDL_Point* area, void* d
 
 void SdlWindow::setFrame(CGRect frame) {
     SDL_SetWindowPosition(window_, toUnits(frame.origin.x, unitsPerPoint_), toUnits(frame.origin.y, unitsPerPoint_));
-    SDL_SetWindowSize(window_, std::max(1, toUnits(frame.size.width, unitsPerPoint_)),
-                      std::max(1, toUnits(frame.size.height, unitsPerPoint_)));
+    int wide = 0, high = 0;
+    SDL_GetWindowSize(window_, &wide, &high);
+    const int newWide = std::max(1, toUnits(frame.size.width, unitsPerPoint_));
+    const int newHigh = std::max(1, toUnits(frame.size.height, unitsPerPoint_));
+    if (newWide == wide && newHigh == high) return;
+    SDL_SetWindowSize(window_, newWide, newHigh);
+    // The software renderer draws into a window image of the size the window had when the host
+    // last said so; a size set here must not wait for that answer, so the renderer starts anew.
+    if (!hostScales_) {
+        SDL_DestroyRenderer(renderer_);
+        texture_ = nullptr;
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) throw sdlFailure("SDL_CreateRenderer after resizing");
+    }
 }
 
 CGRect SdlWindow::frame() const {
@@ -81,10 +98,6 @@ void SdlWindow::setVisible(bool visible) {
 
 void SdlWindow::setTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
 
-void SdlWindow::setModalFor(SdlWindow* parent) {
-    if (parent) SDL_SetWindowModalFor(window_, parent->window_);
-}
-
 void SdlWindow::raise() { SDL_RaiseWindow(window_); }
 
 void SdlWindow::present(const BackendPixels& pixels) {
@@ -100,8 +113,30 @@ void SdlWindow::present(const BackendPixels& pixels) {
         textureHeight_ = pixels.height;
     }
     SDL_UpdateTexture(texture_, nullptr, pixels.argb, pixels.stride);
+    if (shaped_) shapeByAlpha(pixels);
     ++presentCount_;
     repaint();
+}
+
+void SdlWindow::shapeByAlpha(const BackendPixels& pixels) {
+    int unitsWide = 0, unitsHigh = 0;
+    SDL_GetWindowSize(window_, &unitsWide, &unitsHigh);
+    if (unitsWide < 1 || unitsHigh < 1 || pixels.width < 1 || pixels.height < 1) return;
+    // A pixel of the frame for each unit of the window (a frame may have more pixels than units);
+    // only opaque ones are kept: a half-clear edge pixel would show over black.
+    std::vector<bool> shape(static_cast<std::size_t>(unitsWide) * static_cast<std::size_t>(unitsHigh));
+    for (int uy = 0; uy < unitsHigh; ++uy) {
+        const int py = std::min(pixels.height - 1, uy * pixels.height / unitsHigh);
+        const auto* row = reinterpret_cast<const std::uint32_t*>(pixels.argb + static_cast<std::ptrdiff_t>(py) * pixels.stride);
+        for (int ux = 0; ux < unitsWide; ++ux) {
+            const int px = std::min(pixels.width - 1, ux * pixels.width / unitsWide);
+            shape[static_cast<std::size_t>(uy) * static_cast<std::size_t>(unitsWide) + static_cast<std::size_t>(ux)] =
+                (row[px] >> 24) == 255;
+        }
+    }
+    if (shape == shape_) return;
+    X11WindowShape::apply(window_, shape, unitsWide, unitsHigh);
+    shape_ = std::move(shape);
 }
 
 void SdlWindow::copyFrameToOutput() {

@@ -2,6 +2,9 @@
 
 // One host window of the SDL backend, for code inside libplatform only: an SDL window without
 // decorations (the UI draws its own title bar), a renderer and the texture of the last frame.
+// A window that is not opaque (a tooltip's bubble) has the shape of what it draws on X11 hosts:
+// every frame's transparent pixels are cut out of it with the X shape extension, so what lies
+// beneath shows through. (Elsewhere it shows whole.)
 // The texture is kept so the window can be painted again whenever the host has lost its pixels
 // (an expose), without asking the UI to draw.
 //
@@ -12,6 +15,7 @@
 #include <SDL.h>
 
 #include <functional>
+#include <vector>
 
 #include "platform/backend/Backend.h"
 #include "platform/graphics/CGImage.h"
@@ -35,7 +39,6 @@ public:
     CGRect frame() const;
     void setVisible(bool visible);
     void setTitle(const std::string& title);
-    void setModalFor(SdlWindow* parent);
     void raise();
 
     // Device pixels per point of the renderer's output.
@@ -50,6 +53,8 @@ public:
 private:
     static SDL_HitTestResult hitTest(SDL_Window* window, const SDL_Point* area, void* data);
     void copyFrameToOutput();
+    // Cuts the frame's transparent pixels out of the X11 window; only when they changed.
+    void shapeByAlpha(const BackendPixels& pixels);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -60,4 +65,9 @@ private:
     double pixelsPerPoint_ = 1;
     DragTest dragTest_;
     int presentCount_ = 0;
+    bool shaped_ = false;
+    // The host scales the window (the accelerated renderer draws in device pixels).
+    bool hostScales_ = false;
+    // The last shape: per window unit, whether it is shown, row after row.
+    std::vector<bool> shape_;
 };

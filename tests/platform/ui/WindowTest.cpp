@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "platform/foundation/NSProcessInfo.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "platform/foundation/NSProcessInfo.h"
 #include "platform/ui/NSScreen.h"
 #include "tests/platform/ui/UITestViews.h"
 #include "tests/support/HeadlessApplicationTest.h"
@@ -181,12 +184,20 @@ TEST_F(Windows, SheetsAttachBelowTheTitleBarAndTakeTheParentsInput) {
     EXPECT_EQ(parent, sheet->sheetParent());
     EXPECT_EQ(sheet.get(), parent->attachedSheet());
     EXPECT_TRUE(sheet->isVisible());
-    EXPECT_EQ(BackendWindowRole::sheet, hostWindow(*backend, sheet)->spec.role);
+    EXPECT_FALSE(hostWindow(*backend, sheet)) << "the parent's host shows the sheet";
+    auto inSheet = make<RecordingView>(NSMakeRect(0, 0, 200, 100));
+    sheet->contentView()->addSubview(inSheet);
 
     events.mouseDown(parent, NSMakePoint(10, 10));
     events.mouseUp(parent, NSMakePoint(10, 10));
     drain();
     EXPECT_TRUE(button->calls.empty()) << "the parent takes no input while the sheet is shown";
+    EXPECT_TRUE(inSheet->calls.empty()) << "a click beside the sheet reaches nobody";
+    // Parent base (150, 250) is the sheet's (50, 50): the parent's frame starts at (200, 200), the sheet's at (300, 400).
+    events.mouseDown(parent, NSMakePoint(150, 250));
+    events.mouseUp(parent, NSMakePoint(150, 250));
+    drain();
+    EXPECT_EQ((Calls{"mouseDown", "mouseUp"}), inSheet->calls) << "the parent's input inside the sheet is the sheet's";
     EXPECT_FALSE(parent->isMovableAtPoint(NSMakePoint(10, 10)));
 
     parent->setFrameOrigin(NSMakePoint(100, 100));
@@ -243,7 +254,8 @@ TEST_F(Windows, CriticalSheetsStackWhileOrdinaryOnesWait) {
     EXPECT_EQ(first, parent->sheets()[0]);
     EXPECT_EQ(critical.get(), parent->attachedSheet());
     EXPECT_FALSE(waiting->isVisible()) << "an ordinary sheet waits for the attached ones";
-    EXPECT_EQ(BackendWindowId(critical->windowNumber()), backend->stackingOrder().front());
+    EXPECT_EQ(critical.get(), parent->inputWindow()) << "the critical sheet takes the input";
+    EXPECT_EQ(BackendWindowId(parent->windowNumber()), backend->stackingOrder().front()) << "shown by the parent's host";
 
     parent->endSheet(critical, NSModalResponseOK);
     EXPECT_EQ(first.get(), parent->attachedSheet());
@@ -255,6 +267,73 @@ TEST_F(Windows, CriticalSheetsStackWhileOrdinaryOnesWait) {
     EXPECT_TRUE(parent->sheets().empty());
 }
 
+// The parent draws its sheets: dimmed behind them, each at its place over a shadow that follows
+// what the sheet draws (a round, borderless sheet with a clear background casts a round shadow).
+TEST_F(Windows, TheParentsFrameShowsItsSheetsOverAVeilAndAShadow) {
+    NSProcessInfo::processInfo()->setOperatingSystemVersion(NSOperatingSystemVersion{10, 15, 7});
+    parent->setBackgroundColor(NSColor::whiteColor());
+    parent->displayIfNeeded();
+    auto pixel = [&](int x, int y) { return CGPixelRGBA::fromPremultipliedARGB(hostPixel(*backend, parent, x, y)); };
+    EXPECT_EQ(255, pixel(20, 250).red) << "white before the sheet";
+
+    auto sheet = makeSheet(NSMakeSize(200, 100));
+    sheet->setOpaque(false);
+    sheet->setBackgroundColor(NSColor::clearColor());
+    auto disc = make<NSView>(NSMakeRect(0, 0, 200, 100));
+    disc->setWantsLayer(true);
+    disc->layer()->setBackgroundColor(CGColorCreateSRGB(1, 0, 0, 1));
+    disc->layer()->setCornerRadius(40);
+    sheet->contentView()->addSubview(disc);
+    parent->beginSheet(sheet, nullptr);
+    parent->displayIfNeeded();
+
+    // The sheet spans x 100…300 and, from the frame's top, y 28…128 (below the 28-point title bar).
+    EXPECT_EQ((CGPixelRGBA{255, 0, 0, 255}), pixel(200, 78)) << "the sheet's middle";
+    const CGPixelRGBA veiled = pixel(20, 250);
+    EXPECT_LT(veiled.red, 240) << "the parent is dimmed behind the sheet";
+    EXPECT_GT(veiled.red, 180);
+    EXPECT_LT(pixel(200, 132).red, veiled.red) << "a shadow under the sheet's bottom edge";
+    EXPECT_EQ(veiled, pixel(101, 29)) << "the rounded corner lets the parent through";
+    EXPECT_LT(pixel(200, 300).red, 240) << "far from the sheet only the veil";
+    EXPECT_EQ(veiled, pixel(200, 300));
+
+    parent->endSheet(sheet);
+    drain();
+    EXPECT_EQ(255, pixel(20, 250).red) << "the veil goes with the sheet";
+    NSProcessInfo::processInfo()->setOperatingSystemVersion(std::nullopt);
+}
+
+// From 10.16 on a sheet sits on a light panel with round corners, which clip what it draws.
+TEST_F(Windows, FromTenSixteenASheetSitsOnAPanelWithRoundCorners) {
+    parent->setBackgroundColor(NSColor::whiteColor());
+    auto pixel = [&](int x, int y) { return CGPixelRGBA::fromPremultipliedARGB(hostPixel(*backend, parent, x, y)); };
+    struct Case {
+        NSOperatingSystemVersion version;
+        bool panel;
+    };
+    for (const Case& c : {Case{{10, 15, 7}, false}, Case{{10, 16, 0}, true}, Case{{14, 0, 0}, true}}) {
+        SCOPED_TRACE(c.version.majorVersion * 100 + c.version.minorVersion);
+        NSProcessInfo::processInfo()->setOperatingSystemVersion(c.version);
+        auto sheet = makeSheet(NSMakeSize(200, 100));
+        sheet->setOpaque(false);
+        sheet->setBackgroundColor(NSColor::clearColor());
+        auto square = make<NSView>(NSMakeRect(0, 0, 200, 50));
+        square->setWantsLayer(true);
+        square->layer()->setBackgroundColor(CGColorCreateSRGB(1, 0, 0, 1));
+        sheet->contentView()->addSubview(square);
+        parent->beginSheet(sheet, nullptr);
+        parent->displayIfNeeded();
+        // The sheet spans x 100…300 and y 28…128 from the frame's top; the red square its lower half.
+        const CGPixelRGBA veiled = pixel(20, 250);
+        EXPECT_EQ(c.panel ? 245 : veiled.red, pixel(200, 50).red) << "above the square: the panel, or the parent";
+        EXPECT_EQ((CGPixelRGBA{255, 0, 0, 255}), pixel(200, 100));
+        EXPECT_EQ(c.panel, pixel(101, 127).green > 100) << "the panel's round corner clips the square";
+        parent->endSheet(sheet);
+        drain();
+    }
+    NSProcessInfo::processInfo()->setOperatingSystemVersion(std::nullopt);
+}
+
 TEST_F(Windows, SheetsOfSheetsStackToTheDeepest) {
     auto sheet = makeSheet(NSMakeSize(200, 100));
     auto inner = makeSheet(NSMakeSize(100, 50));
@@ -263,6 +342,8 @@ TEST_F(Windows, SheetsOfSheetsStackToTheDeepest) {
     NSWindow* deepest = parent.get();
     while (NSWindow* next = deepest->attachedSheet()) deepest = next;
     EXPECT_EQ(inner.get(), deepest);
+    EXPECT_EQ(inner.get(), parent->inputWindow());
+    EXPECT_EQ(parent.get(), inner->hostingWindow());
     EXPECT_EQ(sheet, inner->sheetParent());
 }
 

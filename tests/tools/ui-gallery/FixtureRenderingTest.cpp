@@ -4,30 +4,16 @@
 
 #include "platform/foundation/NSMutableAttributedString.h"
 #include "platform/foundation/NSNumber.h"
-#include "platform/foundation/NSURL.h"
 #include "platform/graphics/NSColor.h"
 #include "platform/quartz/CALayer.h"
-#include "platform/text/CTFontManager.h"
 #include "platform/text/NSFont.h"
 #include "platform/ui/NSButton.h"
 #include "platform/ui/NSTextField.h"
 #include "tests/support/HeadlessApplicationTest.h"
-#include "tests/support/TestPaths.h"
+#include "tests/support/InstallerFonts.h"
 #include "tests/support/GoldenImage.h"
 
 namespace {
-
-void registerInstallerFonts() {
-    static const bool registered = [] {
-        Ref<NSError> error;
-        const bool ok = CTFontManagerRegisterFontsForURL(
-            NSURL::fileURLWithPath(zrtest::sourceDir() + "/installer/resources/bundle/Fonts", true),
-            kCTFontManagerScopeProcess, &error);
-        EXPECT_TRUE(ok) << (error ? error->description() : "");
-        return ok;
-    }();
-    ASSERT_TRUE(registered);
-}
 
 void addLayerWithLook(NSView* content) {
     auto box = make<NSView>(NSMakeRect(20, 20, 120, 80));

@@ -30,6 +30,23 @@ TEST(GalleryScreenshot, RendersTheWholeWindowAsItsGoldenImage) {
     EXPECT_TRUE(golden::matchesGolden(shot, "gallery"));
 }
 
+// The installer's alert sheets (one is up when the window opens) and controls, each in a window of
+// its own.
+TEST(GalleryScreenshot, TheAlertsAndControlsWindowsRenderAsTheirGoldenImages) {
+    for (const char* name : {"alerts", "controls"}) {
+        SCOPED_TRACE(name);
+        const std::string path = temporaryPNG(name);
+        const auto outcome = gallery_process::run({"--show", name, "--screenshot", path}, kNoDisplay);
+        ASSERT_EQ(outcome.status, 0) << outcome.errors;
+        Ref<CGImage> shot = golden::readPNG(path);
+        std::filesystem::remove(path);
+        ASSERT_TRUE(shot) << "no PNG at " << path;
+        EXPECT_EQ(shot->width(), 900u);
+        EXPECT_EQ(shot->height(), 628u);
+        EXPECT_TRUE(golden::matchesGolden(shot, name));
+    }
+}
+
 TEST(GalleryScreenshot, WithoutADisplayTheWindowFailsAndSaysWhatToDo) {
     const auto outcome = gallery_process::run({}, kNoDisplay);
     EXPECT_EQ(outcome.status, 1);
@@ -39,7 +56,8 @@ TEST(GalleryScreenshot, WithoutADisplayTheWindowFailsAndSaysWhatToDo) {
 
 TEST(GalleryScreenshot, RejectsAScreenshotWithoutAFileAndUnknownArguments) {
     for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"--screenshot"}, std::vector<std::string>{"--bogus"}}) {
+         {std::vector<std::string>{"--screenshot"}, std::vector<std::string>{"--bogus"},
+          std::vector<std::string>{"--show", "nowhere"}}) {
         const auto outcome = gallery_process::run(arguments, kNoDisplay);
         EXPECT_EQ(outcome.status, 2) << arguments.front();
         EXPECT_NE(outcome.errors.find("usage: ui-gallery"), std::string::npos) << outcome.errors;

@@ -1,0 +1,5 @@
+#include "installer/controls/IgnoreCusorView.h"
+
+OBJC_CLASS_IMPLEMENTATION(IgnoreCusorView);
+
+void IgnoreCusorView::cursorUpdateImpl(NSEvent*) {}

@@ -1,0 +1,5 @@
+#include "installer/controls/MoveableImageView.h"
+
+OBJC_CLASS_IMPLEMENTATION(MoveableImageView);
+
+bool MoveableImageView::mouseDownCanMoveWindowImpl() { return true; }
