@@ -13,6 +13,7 @@
 #include "platform/foundation/NSNumber.h"
 #include "platform/ui/NSStackView.h"
 #include "tests/ZRKit/KitWindowTest.h"
+#include "tests/ZRKit/KitSelectors.h"
 
 using Log = std::vector<std::string>;
 
@@ -97,8 +98,6 @@ void ClassBoundStack::arrangedSubviewHiddenDidChangeImpl(NSNotification* notific
 namespace {
 
 using namespace ZROperation;
-
-SEL sel(const char* name) { return sel_registerName(name); }
 
 // The view spans x 20…120, y 20…60 in window base coordinates.
 constexpr NSRect kFrame{{20, 20}, {100, 40}};

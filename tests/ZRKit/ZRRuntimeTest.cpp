@@ -5,6 +5,7 @@
 
 #include "ZRKit/NSObject+ZR_Runtime.h"
 #include "platform/foundation/NSNumber.h"
+#include "tests/ZRKit/KitSelectors.h"
 
 // Base <- Widget <- Gizmo, with Base playing the stop class (as NSResponder does for views).
 class Base : public NSObject {
@@ -46,8 +47,6 @@ OBJC_CLASS_IMPLEMENTATION(Disguised);
 Class Disguised::class_Impl() { return Widget::staticClass(); }
 
 namespace {
-
-SEL sel(const char* name) { return sel_registerName(name); }
 
 // A class made at run time. Class names are registered for the whole process, so each run of a
 // test gets a name of its own and the test can be repeated in one process.
