@@ -7,7 +7,9 @@
 #include "ZRKit/NSObject+ZR_Runtime.h"
 #include "platform/graphics/NSBezierPath.h"
 #include "platform/graphics/NSImage.h"
+#include "platform/quartz/CAAnimation.h"
 #include "platform/ui/NSButton.h"
+#include "platform/ui/NSImageView.h"
 #include "platform/ui/NSView.h"
 
 namespace {
@@ -41,6 +43,13 @@ const DeclaredProperty kDeclared[] = {
     {&NSBezierPath::staticClass, "CGPath", "T^{CGPath=},R,N"},
     {&NSBezierPath::staticClass, "points", "T@\"NSArray\",R,N"},
     {&NSImage::staticClass, "CGImage", "T^{CGImage=},R,N"},
+    {&NSView::staticClass, "zr_leading", "T@\"NSLayoutConstraint\",R,N"},
+    {&NSView::staticClass, "zr_witdh", "T@\"NSLayoutConstraint\",R,N"},
+    {&NSView::staticClass, "anchorPoint", "T{CGPoint=dd},N"},
+    {&CAAnimation::staticClass, "isResumeWhenCompletion", "TB,N"},
+    {&NSImageView::staticClass, "waveFillView", "T@\"ZRWaveView\",W,N"},
+    {&NSImageView::staticClass, "waveFillRate", "Td,N"},
+    {&NSImageView::staticClass, "waveColor", "T@\"NSColor\",&,N"},
 };
 
 TEST(ExtensionProperties, AreListedOnTheirClassWithTheirAttributes) {
