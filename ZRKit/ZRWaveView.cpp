@@ -139,14 +139,15 @@ void ZRWaveView::_setProgressImpl(double level, bool cancelClock) {
 }
 
 void ZRWaveView::setProgressWithDurationImpl(double target, double duration) {
+    // A target that is not a number would leave a clock counting for ever towards it.
+    if (std::isnan(target)) return;
+    // No time to glide in (zero, negative, not finite): the level becomes the target at once.
+    const bool timed = duration > 0 && std::isfinite(duration);
     const double change = target - progress();
-    setProgressDuration(duration / kTickSeconds);
-    setClock(kTickSeconds * change / duration);
+    setProgressDuration(timed ? duration / kTickSeconds : 0);
+    setClock(timed ? kTickSeconds * change / duration : 0);
     if (cancelGlide()) return;
-    if (!(duration > 0) || !std::isfinite(duration)) {
-        // No time to glide in: the level is the target now, and no clock is left counting.
-        setProgressDuration(0);
-        setClock(0);
+    if (!timed) {
         _setProgress(target, false);
         return;
     }

@@ -13,7 +13,7 @@
 //
 // Both clocks hold the view weakly: a view whose superview lets it go stops with it, without a
 // `stop`. A glide of no time (zero, negative or not finite) jumps to its target at once, and a
-// level that is not a number is ignored.
+// level or target that is not a number is ignored.
 //
 // Created in code with a frame, or by class name (then initWithFrame:/initWithCoder: size it).
 

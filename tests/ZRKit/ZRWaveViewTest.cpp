@@ -201,6 +201,18 @@ TEST_F(WaveViewTest, AGlideOfNoTimeJumpsToItsTargetAndLeavesNoClock) {
         EXPECT_EQ(wave->progress(), target);
         target += 0.2;
     }
+
+    // During a glide such a call only cancels it, and leaves no count that is not a number.
+    wave->setProgress(0.1, 1.0);
+    wave->setProgress(0.5, 0.0);
+    EXPECT_FALSE(wave->progressTimer());
+    EXPECT_EQ(wave->clock(), 0);
+    EXPECT_EQ(wave->progressDuration(), 0);
+
+    // A target that is not a number starts nothing.
+    wave->setProgress(std::numeric_limits<double>::quiet_NaN(), 1.0);
+    EXPECT_FALSE(wave->progressTimer());
+    EXPECT_FALSE(std::isnan(wave->progress()));
 }
 
 TEST_F(WaveViewTest, TheClocksLetAReleasedViewGo) {
