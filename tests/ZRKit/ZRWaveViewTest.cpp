@@ -267,6 +267,19 @@ TEST_F(WaveViewTest, ResizingResizesBothWavesAndKeepsTheLevel) {
     EXPECT_EQ(points(wave->waveLayer().get()).size(), 1u + 201u + 4u);
 }
 
+TEST_F(WaveViewTest, MadeByClassNameItIsSizedByItsInitialiser) {
+    Ref<NSObject> made = objc_createInstance(objc_getClass("ZRWaveView"));
+    auto* byName = dynamic_cast<ZRWaveView*>(made.get());
+    ASSERT_TRUE(byName);
+    byName->setProgress(0.5);
+    byName->initWithFrame(NSMakeRect(0, 0, 60, 40));
+    ASSERT_TRUE(byName->waveLayer() && byName->additiveWave());
+    EXPECT_EQ(byName->layer()->sublayers().size(), 2u) << "the wave layers are made once";
+    EXPECT_EQ(byName->waveLayer()->frame(), CGRectMake(0, 0, 60, 40));
+    EXPECT_EQ(byName->yHeight(), 20);
+    EXPECT_EQ(points(byName->waveLayer().get()).size(), 1u + 61u + 4u);
+}
+
 TEST(WaveViewClass, ListsItsPropertiesInOrder) {
     std::vector<std::string> names;
     for (objc_property_t p : class_copyPropertyList(ZRWaveView::staticClass())) names.emplace_back(property_getName(p));
