@@ -12,6 +12,9 @@ OBJC_CLASS_IMPLEMENTATION(ZRWaveView);
 
 namespace {
 
+// The class's own angle function, as registered above when the library is loaded.
+const IMP kOwnAlgorithm = class_getMethodImplementation(ZRWaveView::staticClass(), ZRWaveView::objcSel__algorithmOf());
+
 constexpr std::chrono::milliseconds kTick{10};
 constexpr double kTickSeconds = 0.01;
 
@@ -100,13 +103,19 @@ void ZRWaveView::_pathForLayerImpl(CAShapeLayer* shape, bool additive) {
     // Without a width there is no wave to sample (the angles would divide by zero): only the
     // closing lines are drawn, from a start point on the bottom.
     const bool sampled = width > 0;
-    const double startY = sampled ? _algorithmOf(phase / width, additive) * amplitude : 0;
+    // A message per point would cost more than its sine: the angle function is looked up once per
+    // path, and the class's own one called directly unless the view's class has another.
+    const bool ownAlgorithm = class_getMethodImplementation(object_getClass(this), objcSel__algorithmOf()) == kOwnAlgorithm;
+    const auto f = [&](double angle) {
+        return ownAlgorithm ? _algorithmOfImpl(angle, additive) : _algorithmOf(angle, additive);
+    };
+    const double startY = sampled ? f(phase / width) * amplitude : 0;
 
     Ref<CGMutablePath> path = CGPathCreateMutable();
     path->moveToPoint(CGPointMake(0, startY));
     double last = 0;
     for (double x = 0; sampled && x <= width; x += 1) {
-        const double y = _algorithmOf((2 * std::numbers::pi * x + phase) / width, additive) * amplitude + base;
+        const double y = f((2 * std::numbers::pi * x + phase) / width) * amplitude + base;
         path->addLineToPoint(CGPointMake(x, y));
         last = y;
     }

@@ -12,6 +12,19 @@
 #include "tests/ZRKit/KitSelectors.h"
 #include "tests/support/HeadlessApplicationTest.h"
 
+// A wave whose surface is a step: its angle function answers 1 for the first half of the period.
+class ZRWaveViewTestSquareWave : public ZRWaveView {
+    OBJC_CLASS(ZRWaveViewTestSquareWave, ZRWaveView)
+public:
+    using ZRWaveView::ZRWaveView;
+    OBJC_OVERRIDE(double, _algorithmOf, double, bool)
+};
+OBJC_CLASS_IMPLEMENTATION(ZRWaveViewTestSquareWave);
+
+double ZRWaveViewTestSquareWave::_algorithmOfImpl(double angle, bool) {
+    return std::fmod(angle, 2 * std::numbers::pi) < std::numbers::pi ? 1 : -1;
+}
+
 namespace {
 
 // Wave views on the main queue of a headless application whose clock moves only when told.
@@ -92,6 +105,19 @@ TEST_F(WaveViewTest, ADrawComputesTheSecondWaveOneStepFurtherAsACosine) {
     EXPECT_NEAR(second[1 + 30].y, wavePoint(30, before + 1.0, 100, true) * 3 + 40, 1e-5);
     EXPECT_EQ(objc::send<double>(wave.get(), sel("_algorithmOf:additive:"), 0.0, true), 1.0);
     EXPECT_EQ(wave->_algorithmOf(1.0, false), static_cast<double>(std::sin(1.0f))) << "single precision";
+}
+
+TEST_F(WaveViewTest, ASubclassAngleFunctionShapesTheSurface) {
+    auto square = make<ZRWaveViewTestSquareWave>(NSMakeRect(0, 0, 100, 80));
+    square->setWaveHeight(2);
+    square->setProgress(0.5);
+    square->stop();
+    square->setOffset(0);
+    square->_pathForLayer(square->waveLayer().get(), false);  // offset 0 → phase 0
+    const std::vector<CGPoint> p = points(square->waveLayer().get());
+    ASSERT_EQ(p.size(), 106u);
+    EXPECT_EQ(p[1 + 10].y, 42) << "crest";
+    EXPECT_EQ(p[1 + 60].y, 38) << "trough";
 }
 
 TEST_F(WaveViewTest, AViewWithoutWidthHasOnlyTheClosingLines) {
