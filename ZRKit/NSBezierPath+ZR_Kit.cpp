@@ -58,5 +58,7 @@ std::vector<Ref<NSValue>> points(NSBezierPath* self) {
 OBJC_EXTENSION_METHOD(NSBezierPath, "CGPath", CGPath);
 OBJC_EXTENSION_METHOD(NSBezierPath, "isValid:", isValid);
 OBJC_EXTENSION_METHOD(NSBezierPath, "points", points);
+OBJC_EXTENSION_PROPERTY(NSBezierPath, "CGPath", "T^{CGPath=},R,N");
+OBJC_EXTENSION_PROPERTY(NSBezierPath, "points", "T@\"NSArray\",R,N");
 
 }  // namespace ZR_Kit

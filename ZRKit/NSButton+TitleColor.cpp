@@ -36,5 +36,6 @@ Ref<NSColor> titleColor(NSButton* self) {
 
 OBJC_EXTENSION_METHOD(NSButton, "setTitleColor:", setTitleColor);
 OBJC_EXTENSION_METHOD(NSButton, "titleColor", titleColor);
+OBJC_EXTENSION_PROPERTY(NSButton, "titleColor", "T@\"NSColor\",&,N");
 
 }  // namespace TitleColor

@@ -12,5 +12,6 @@ Ref<::CGImage> CGImage(NSImage* self) {
 }
 
 OBJC_EXTENSION_METHOD(NSImage, "CGImage", CGImage);
+OBJC_EXTENSION_PROPERTY(NSImage, "CGImage", "T^{CGImage=},R,N");
 
 }  // namespace ZR_CGImageRef

@@ -98,5 +98,9 @@ OBJC_EXTENSION_METHOD(NSObject, "zr_functionNames", zr_functionNames);
 OBJC_EXTENSION_METHOD(NSObject, "zr_setIvar:as:", zr_setIvar);
 OBJC_EXTENSION_METHOD(NSObject, "zr_object", zr_object);
 OBJC_EXTENSION_METHOD(NSObject, "setZr_object:", setZr_object);
+OBJC_EXTENSION_PROPERTY(NSObject, "zr_ivars", "T@\"NSArray\",R,C,N");
+OBJC_EXTENSION_PROPERTY(NSObject, "zr_properties", "T@\"NSArray\",R,C,N");
+OBJC_EXTENSION_PROPERTY(NSObject, "zr_functionNames", "T@\"NSArray\",R,C,N");
+OBJC_EXTENSION_PROPERTY(NSObject, "zr_object", "T@,&,N");
 
 }  // namespace ZR_Runtime

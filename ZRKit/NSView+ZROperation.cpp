@@ -398,5 +398,11 @@ OBJC_EXTENSION_METHOD(NSView, "zr_mouseEntered:", zr_mouseEntered);
 OBJC_EXTENSION_METHOD(NSView, "zr_mouseExited:", zr_mouseExited);
 OBJC_EXTENSION_METHOD(NSView, "zr_mouseDown:", zr_mouseDown);
 OBJC_EXTENSION_METHOD(NSView, "zr_mouseUp:", zr_mouseUp);
+OBJC_EXTENSION_PROPERTY(NSView, "selected", "TB,N,GisSelected");
+OBJC_EXTENSION_PROPERTY(NSView, "forbidNormalOperationWhenInitial", "TB,N");
+OBJC_EXTENSION_PROPERTY(NSView, "zr_target", "T@,W,N");
+OBJC_EXTENSION_PROPERTY(NSView, "zr_action", "T:,N");
+OBJC_EXTENSION_PROPERTY(NSView, "zr_tag", "Tq,N");
+OBJC_EXTENSION_PROPERTY(NSView, "eventPenetrate", "TB,N");
 
 }  // namespace ZROperation

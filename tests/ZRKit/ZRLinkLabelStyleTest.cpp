@@ -83,6 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
         StyleCase{"touchedUnderline", true, true, true, U::no, U::no, U::yes, {1, 2}, "touched", true}),
     [](const ::testing::TestParamInfo<StyleCase>& testCase) { return std::string(testCase.param.name); });
 
+// Pins a mended behaviour: restyling a range whose state has no font of its own used to remove the
+// range's background colour in its font step, so a background colour set for a state showed only
+// when that state also had a font (a normal background without a normal font was applied and
+// removed in the same update). The font step now leaves the background alone.
 TEST_F(LinkLabelTest, ANormalBackgroundShowsWithoutAFont) {
     auto label = makeLabel("See terms or policy");
     const auto yellow = NSColor::colorWithRed(1, 1, 0, 1);

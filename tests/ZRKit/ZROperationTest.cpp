@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/foundation/NSNumber.h"
 #include "platform/ui/NSStackView.h"
 #include "tests/ZRKit/KitWindowTest.h"
+#include "tests/ZRKit/KitSelectors.h"
 
 using Log = std::vector<std::string>;
 
@@ -61,11 +63,41 @@ OBJC_CLASS_IMPLEMENTATION(HandlerPlate);
 void HandlerPlate::mouseDownImpl(NSEvent*) { log->push_back("own down"); }
 void HandlerPlate::mouseUpImpl(NSEvent*) { log->push_back("own up"); }
 
+// A stack view that follows its arranged views' hidden flags as the native one does: through an
+// observation bound to the class each view had when the stack began observing it (key-value
+// observing lives in the observed object's class). A view whose class is switched under the stack
+// is not followed any more until the stack observes again, which turning detachesHiddenViews off
+// and on does.
+class ClassBoundStack : public NSStackView {
+    OBJC_CLASS(ClassBoundStack, NSStackView)
+public:
+    using NSStackView::NSStackView;
+    OBJC_OVERRIDE(void, insertArrangedSubview, NSView*, NSInteger)
+    OBJC_OVERRIDE(void, setDetachesHiddenViews, bool)
+    OBJC_OVERRIDE(void, arrangedSubviewHiddenDidChange, NSNotification*)
+
+private:
+    std::map<const NSView*, Class> observedClass_;
+};
+OBJC_CLASS_IMPLEMENTATION(ClassBoundStack);
+void ClassBoundStack::insertArrangedSubviewImpl(NSView* view, NSInteger index) {
+    NSStackView::insertArrangedSubviewImpl(view, index);
+    observedClass_[view] = object_getClass(view);
+}
+void ClassBoundStack::setDetachesHiddenViewsImpl(bool detaches) {
+    NSStackView::setDetachesHiddenViewsImpl(detaches);
+    if (!detaches) return;
+    for (const auto& view : arrangedSubviews()) observedClass_[view.get()] = object_getClass(view);
+}
+void ClassBoundStack::arrangedSubviewHiddenDidChangeImpl(NSNotification* notification) {
+    const auto* view = static_cast<const NSView*>(notification->object());
+    if (observedClass_[view] != object_getClass(view)) return;
+    NSStackView::arrangedSubviewHiddenDidChangeImpl(notification);
+}
+
 namespace {
 
 using namespace ZROperation;
-
-SEL sel(const char* name) { return sel_registerName(name); }
 
 // The view spans x 20…120, y 20…60 in window base coordinates.
 constexpr NSRect kFrame{{20, 20}, {100, 40}};
@@ -170,14 +202,17 @@ TEST_F(OperationTest, TextFieldSettersReplaceAndButtonSettersAdd) {
 
 TEST_F(OperationTest, ValueOperationsHoldTheirViewWeakly) {
     ZRStateOperation hide;
+    Weak<RegistrationPlate> probe;
     {
         auto view = layerView<RegistrationPlate>();
+        probe = view;
         setHidden(view.get(), true, ZRViewStateHover);
         Ref<NSObject> block = stateTable(view)->objectForKey(NSNumber::numberWithInteger(ZRViewStateHover));
         ASSERT_TRUE(block && block->isKindOfClass(ZROperationBlock::staticClass()));
         hide = static_cast<ZROperationBlock*>(block.get())->operation();
     }
     ASSERT_TRUE(hide);
+    EXPECT_FALSE(probe.lock()) << "the operation kept its view alive";
     hide();  // the view is gone: nothing happens
 }
 
@@ -222,7 +257,7 @@ TEST_F(OperationTest, AViewReportingAnotherClassGetsTheSubclassOfTheReportedOne)
 }
 
 TEST_F(OperationTest, AViewInAStackThatDetachesHiddenViewsKeepsItsPlace) {
-    auto stack = make<NSStackView>(NSMakeRect(0, 0, 240, 60));
+    auto stack = make<ClassBoundStack>(NSMakeRect(0, 0, 240, 60));
     stack->setDetachesHiddenViews(true);
     std::vector<Ref<NSView>> views;
     for (int i = 0; i < 3; ++i) {
@@ -238,6 +273,14 @@ TEST_F(OperationTest, AViewInAStackThatDetachesHiddenViewsKeepsItsPlace) {
     ASSERT_EQ(stack->subviews().size(), 2u) << "the hidden view is detached again";
     EXPECT_EQ(stack->subviews()[0], views[1]);
     EXPECT_EQ(stack->subviews()[1], views[2]);
+
+    // The stack still follows the switched view: hidden, it leaves the line; shown, it is back in
+    // its place.
+    views[1]->setHidden(true);
+    EXPECT_EQ(stack->subviews(), (std::vector<Ref<NSView>>{views[2]})) << "the stack lost sight of the view";
+    views[1]->setHidden(false);
+    EXPECT_EQ(stack->subviews(), (std::vector<Ref<NSView>>{views[1], views[2]}));
+    EXPECT_EQ(stack->arrangedSubviews(), views);
 }
 
 // ---- events on plain views (A3–A5, B4) ----

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "ZRKit/NSObject+ZR_Runtime.h"
 #include "platform/foundation/NSNumber.h"
+#include "tests/ZRKit/KitSelectors.h"
 
 // Base <- Widget <- Gizmo, with Base playing the stop class (as NSResponder does for views).
 class Base : public NSObject {
@@ -46,10 +48,12 @@ Class Disguised::class_Impl() { return Widget::staticClass(); }
 
 namespace {
 
-SEL sel(const char* name) { return sel_registerName(name); }
-
-Class freshSubclass(Class base, const char* name) {
-    Class cls = objc_allocateClassPair(base, name, 0);
+// A class made at run time. Class names are registered for the whole process, so each run of a
+// test gets a name of its own and the test can be repeated in one process.
+Class freshSubclass(Class base, const std::string& stem) {
+    static int made = 0;
+    const std::string name = stem + "_" + std::to_string(++made);
+    Class cls = objc_allocateClassPair(base, name.c_str(), 0);
     objc_registerClassPair(cls);
     return cls;
 }

@@ -7,6 +7,7 @@
 #include "platform/text/NSFont.h"
 #include "platform/ui/NSStoryboard.h"
 #include "platform/ui/NSWindow.h"
+#include "tools/ui-gallery/GalleryKitController.h"
 
 OBJC_CLASS_IMPLEMENTATION(GalleryViewController);
 
@@ -75,4 +76,10 @@ void GalleryViewController::showMotionImpl(NSObject*) {
     }
     motionWindowController_->showWindow(this);
     report("The motion window is showing");
+}
+
+void GalleryViewController::showKitImpl(NSObject*) {
+    if (!kitWindowController_) kitWindowController_ = GalleryKitController::makeWindowController();
+    kitWindowController_->showWindow(this);
+    report("The Kit window is showing");
 }

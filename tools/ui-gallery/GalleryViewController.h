@@ -3,7 +3,8 @@
 // The gallery's screen. Its view comes from the storyboard; once loaded it styles what the
 // storyboard cannot say (attributed runs, the layer's look) and answers the buttons: each action
 // reports itself in the status label, "Show sheet" shows the storyboard's sheet scene as a sheet
-// of the window and "Motion and layout" opens the motion window (GalleryMotionController).
+// of the window, "Motion and layout" opens the motion window (GalleryMotionController) and "Kit"
+// the kit's window (GalleryKitController).
 
 #include "platform/ui/NSTextField.h"
 #include "platform/ui/NSViewController.h"
@@ -20,11 +21,15 @@ public:
     OBJC_METHOD(void, borderlessButtonClicked, "borderlessButtonClicked:", NSObject*)
     OBJC_METHOD(void, showSheet, "showSheet:", NSObject*)
     OBJC_METHOD(void, showMotion, "showMotion:", NSObject*)
+    OBJC_METHOD(void, showKit, "showKit:", NSObject*)
     // The motion window's controller once the window was opened.
     NSWindowController* motionWindowController() const { return motionWindowController_.get(); }
+    // The Kit window's controller (GalleryKitController) once the window was opened.
+    NSWindowController* kitWindowController() const { return kitWindowController_.get(); }
 
 private:
     void report(const NSString& text);
 
     Ref<NSWindowController> motionWindowController_;
+    Ref<NSWindowController> kitWindowController_;
 };

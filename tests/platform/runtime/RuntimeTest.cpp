@@ -103,6 +103,13 @@ namespace {
 
 SEL sel(const char* name) { return sel_registerName(name); }
 
+// Class names are registered for the whole process: a class made at run time gets a name of its own
+// on every run of a test, so that the test can be repeated in one process.
+std::string uniqueClassName(const std::string& stem) {
+    static int made = 0;
+    return stem + "_" + std::to_string(++made);
+}
+
 std::vector<std::string> methodNames(Class cls) {
     std::vector<std::string> names;
     for (Method m : class_copyMethodList(cls)) names.push_back(sel_getName(method_getName(m)));
@@ -195,13 +202,15 @@ TEST(RuntimeDispatch, ActionsAcceptAnySenderAsObject) {
 }
 
 TEST(RuntimeSubclassing, SwitchingOneObjectLeavesOthersOfItsClassAlone) {
-    Class sub = objc_allocateClassPair(Dog::staticClass(), "_Test_Dog", 0);
+    const std::string name = uniqueClassName("_Test_Dog");
+    Class sub = objc_allocateClassPair(Dog::staticClass(), name.c_str(), 0);
     ASSERT_NE(sub, nullptr);
-    EXPECT_EQ(objc_getClass("_Test_Dog"), nullptr) << "not findable before registration";
+    EXPECT_EQ(objc_getClass(name.c_str()), nullptr) << "not findable before registration";
     objc_registerClassPair(sub);
-    EXPECT_EQ(objc_getClass("_Test_Dog"), sub);
-    EXPECT_EQ(objc_allocateClassPair(Dog::staticClass(), "_Test_Dog", 0), nullptr) << "names are unique";
-    EXPECT_EQ(objc_allocateClassPair(Dog::staticClass(), "_Test_Extra", 8), nullptr) << "no extra storage";
+    EXPECT_EQ(objc_getClass(name.c_str()), sub);
+    EXPECT_EQ(objc_allocateClassPair(Dog::staticClass(), name.c_str(), 0), nullptr) << "names are unique";
+    EXPECT_EQ(objc_allocateClassPair(Dog::staticClass(), uniqueClassName("_Test_Extra").c_str(), 8), nullptr)
+        << "no extra storage";
     EXPECT_TRUE(class_copyMethodList(sub).empty());
 
     auto switched = make<Dog>();
@@ -226,7 +235,7 @@ TEST(RuntimeSubclassing, ObjectsCannotBecomeUnrelatedClasses) {
 }
 
 TEST(RuntimeMethods, AddReplaceAndExchangeAffectOneClassOnly) {
-    Class sub = objc_allocateClassPair(Dog::staticClass(), "_Test_Swizzled", 0);
+    Class sub = objc_allocateClassPair(Dog::staticClass(), uniqueClassName("_Test_Swizzled").c_str(), 0);
     objc_registerClassPair(sub);
     Method speak = class_getInstanceMethod(sub, sel("speak"));
     Method loud = class_getInstanceMethod(sub, sel("loudSpeak"));
@@ -316,9 +325,7 @@ TEST(RuntimeIntrospection, EveryDeclarationOfAClassBodyIsRegisteredOnItsClassOnl
 }
 
 TEST(RuntimeIntrospection, ASelectorDeclaredTwiceOnOneClassIsAnErrorNamingIt) {
-    // A name of its own each time, so that the test can be repeated in one process.
-    static int runs = 0;
-    const std::string name = "_Test_TwiceDeclared" + std::to_string(++runs);
+    const std::string name = uniqueClassName("_Test_TwiceDeclared");
     Class cls = objc_allocateClassPair(Vault::staticClass(), name.c_str(), 0);
     ASSERT_NE(cls, nullptr);
     objc_registerClassPair(cls);
@@ -334,7 +341,8 @@ TEST(RuntimeIntrospection, ASelectorDeclaredTwiceOnOneClassIsAnErrorNamingIt) {
 
 TEST(RuntimeIntrospection, PropertiesDeclaredAtRunTimeAreDeclarationsOnly) {
     std::vector<objc_property_attribute_t> attributes = {{"T", "@\"NSString\""}, {"C", ""}, {"N", ""}, {"V", "_nick"}};
-    Class cls = Cat::staticClass();
+    Class cls = objc_allocateClassPair(Cat::staticClass(), uniqueClassName("_Test_Nicknamed").c_str(), 0);
+    objc_registerClassPair(cls);
     std::size_t methodsBefore = class_copyMethodList(cls).size();
     EXPECT_TRUE(class_addProperty(cls, "nick", attributes.data(), attributes.size()));
     EXPECT_FALSE(class_addProperty(cls, "nick", attributes.data(), attributes.size()));
