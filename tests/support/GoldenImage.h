@@ -20,8 +20,10 @@
 namespace golden {
 
 struct Tolerance {
-    int channel = 48;              // largest difference of one channel, 0…255, that still agrees
-    double differingShare = 0.01;  // share of pixels that may differ by more
+    // Every drawing compared with a golden image uses the shipped font faces, so what may differ is
+    // the anti-aliasing of edges: a little on each channel, on a few pixels.
+    int channel = 24;               // largest difference of one channel, 0…255, that still agrees
+    double differingShare = 0.002;  // share of pixels that may differ by more (the gallery: about 1,100)
 };
 
 // The last frame the headless host window showed; nil when it never showed one.
