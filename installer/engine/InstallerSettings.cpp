@@ -26,8 +26,8 @@ NSString packageServer() {
 NSString packageURL() { return packageServer() + packagePath; }
 
 std::optional<std::string> packageServerProblem() {
-    const std::string named = "the package server \"" + packageServer().UTF8String() + "\" (setting " +
-                              packageServerKey + ")";
+    const NSString given = setting(packageServerKey).value_or(NSString(defaultPackageServer));
+    const std::string named = "the package server \"" + given.UTF8String() + "\" (setting " + packageServerKey + ")";
     Ref<NSURL> url = NSURL::URLWithString(packageURL());
     if (!url) return named + " does not make a URL";
     if (url->scheme().lowercaseString() != NSString("https")) return named + " is not an https URL";

@@ -1,4 +1,4 @@
-#include "tests/platform/analytics/AnalyticsCollector.h"
+#include "tests/support/AnalyticsCollector.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -17,7 +17,7 @@ extern char** environ;
 
 namespace {
 
-constexpr char kReadyPrefix[] = "READY port=";
+constexpr char kCollectorReadyPrefix[] = "READY port=";
 
 }  // namespace
 
@@ -46,14 +46,14 @@ AnalyticsCollector::AnalyticsCollector(Options options) {
         return ended || system_testing::readText(output).find('\n') != std::string::npos;
     });
     const std::string line = system_testing::readText(output);
-    if (line.rfind(kReadyPrefix, 0) != 0) {
+    if (line.rfind(kCollectorReadyPrefix, 0) != 0) {
         if (!ended) {
             ::kill(pid_, SIGTERM);
             ::waitpid(pid_, nullptr, 0);
         }
         throw std::runtime_error("the collector did not start: " + line + system_testing::readText(errors));
     }
-    port_ = std::stoi(line.substr(std::strlen(kReadyPrefix)));
+    port_ = std::stoi(line.substr(std::strlen(kCollectorReadyPrefix)));
 }
 
 AnalyticsCollector::~AnalyticsCollector() {
