@@ -133,7 +133,6 @@ void DownLoader::didReceiveResponseImpl(NSURLSession*, NSURLSessionDataTask* tas
     std::int64_t expected = response ? response->expectedContentLength() : -1;
     record->declaredSize = expected >= 0 ? expected : -1;
     record->totalSize = expected > 0 ? expected : 100000000;
-    postProgressOnMainQueue();
 
     if (!record->stream()) {
         if (auto folder = downloadDirectory()) {
@@ -145,12 +144,17 @@ void DownLoader::didReceiveResponseImpl(NSURLSession*, NSURLSessionDataTask* tas
         }
     }
     if (Ref<NSOutputStream> stream = record->stream()) stream->open();
+    // Posted once the file is open: whoever sees the response's progress finds the download
+    // ready for its blocks.
+    postProgressOnMainQueue();
     completionHandler(NSURLSessionResponseDisposition::Allow);
 }
 
 void DownLoader::didReceiveDataImpl(NSURLSession*, NSURLSessionDataTask* task, NSData* data) {
     Ref<ZipModel> record = recordOf(task);
-    if (!record) return;
+    // Blocks still under way when the downloader cancelled the task for a cause are dropped: they
+    // are not the package, and their own checks must not replace the cause.
+    if (!record || record->failed != FailedReason::unknow) return;
     const auto length = static_cast<std::int64_t>(data->length());
     // A body that runs past its declared length, or past the package size limit when it declared
     // none, is not the package: nothing beyond the limit is counted or written.

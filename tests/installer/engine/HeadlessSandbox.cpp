@@ -138,8 +138,10 @@ Outcome Sandbox::runWithArguments(const std::vector<std::string>& arguments, con
     return outcome;
 }
 
-void Sandbox::stopLaunchedProducts() const {
-    std::istringstream log(readText(launchLog()));
+void Sandbox::stopLaunchedProducts() const { headless::stopLaunchedProducts(launchLog()); }
+
+void stopLaunchedProducts(const std::string& launchLog) {
+    std::istringstream log(readText(launchLog));
     for (std::string line; std::getline(log, line);) {
         auto at = line.find("pid=");
         if (at != std::string::npos) ::kill(std::stoi(line.substr(at + 4)), SIGTERM);

@@ -88,6 +88,9 @@ public:
 // a folder's mode), relative names in order: two trees are the same when their listings are.
 std::vector<std::string> treeListing(const std::string& root);
 
+// Ends the products whose starts the product's launch log records (their "pid=" lines).
+void stopLaunchedProducts(const std::string& launchLog);
+
 // Polls until `condition` holds; false after twenty seconds.
 bool waitFor(const std::function<bool()>& condition);
 
