@@ -79,6 +79,41 @@ TEST_F(HeadlessInstallTest, EachFaultEndsInItsStepAndCause) {
     }
 }
 
+TEST_F(HeadlessInstallTest, ADownloadStopsAtItsDeclaredLengthOrWithoutOneAtThePackageSizeSetting) {
+    const std::string packageSize = std::to_string(fs::file_size(headless::builtPackage()));
+    struct Case {
+        const char* mode;
+        std::vector<std::string> arguments;
+        int status;
+        const char* lastLine;  // of a failed run
+    };
+    for (const Case& c : std::vector<Case>{
+             // The package, then as much again: what follows the declared length is not read.
+             {"longer-than-length", {}, 0, ""},
+             {"no-content-length", {"-VelmoMaximumPackageSize", packageSize}, 0, ""},
+             // A body without a length that never ends, and the package itself one byte too long.
+             {"endless-body", {"-VelmoMaximumPackageSize", "1048576"}, 1, "failed: step=download_result reason=server"},
+             {"no-content-length",
+              {"-VelmoMaximumPackageSize", std::to_string(std::stoll(packageSize) - 1)},
+              1,
+              "failed: step=download_result reason=server"},
+         }) {
+        SCOPED_TRACE(c.mode);
+        Sandbox box;
+        setMode(c.mode);
+        Outcome o = box.run(server(), c.arguments);
+        box.stopLaunchedProducts();
+        EXPECT_EQ(o.status, c.status) << o.err;
+        if (c.status == 0) {
+            EXPECT_TRUE(fs::exists(box.product() + "/Contents/MacOS/VelmoPixo"));
+        } else {
+            EXPECT_EQ(o.lastErrorLine(), c.lastLine);
+            EXPECT_TRUE(o.printed("下载失败"));
+            EXPECT_LE(fs::file_size(box.supportFolder() + "/tmp/velmopixo.zip"), 1048576u) << "nothing past the limit";
+        }
+    }
+}
+
 TEST_F(HeadlessInstallTest, AnUnwritableDownloadFolderIsAWriteFailure) {
     // A file where the bundle identifier's folder belongs: neither folder can be made, so the
     // stream cannot open and the first block fails to be written.
@@ -129,8 +164,12 @@ TEST_F(HeadlessInstallTest, UsageEventsAreDeliveredBeforeTheOutcomeIsPrintedLast
     for (const Case& c : {Case{"collector", collector.endpoint(), true}, Case{"stalled", stalled.endpoint(), false}}) {
         Sandbox box;
         setMode("http-500");
+        const auto started = std::chrono::steady_clock::now();
         Outcome o = box.run(server(), {"-AnalyticsEndpoint", c.endpoint, "-AnalyticsMeasurementId", "G-TEST",
                                        "-AnalyticsApiSecret", "collector-secret-7d1f"});
+        // The stalled collector would hold a request for ten minutes: the run ends after its
+        // two-second wait for delivery, not when the collector lets go.
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30)) << c.name;
         EXPECT_EQ(o.status, 1) << c.name << "\n" << o.err;
         EXPECT_EQ(o.lastErrorLine(), "failed: step=install_finished reason=install") << c.name << "\n" << o.err;
         EXPECT_NE(o.err.find("[Analytics] delivering events to"), std::string::npos) << c.name << ": debug lines";
