@@ -201,11 +201,14 @@ size_t URLTransfer::receive(const char* data, size_t length) {
         return CURL_WRITEFUNC_PAUSE;
     }
     madeProgress(length);
-    for (const char* end = data + length; data < end;) {
+    // Bytes, not chars: with the block's own element type the copy is one memmove; a char range
+    // into a byte vector is copied one element at a time (a fifth of a fast download's time).
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
+    for (const std::uint8_t* end = bytes + length; bytes < end;) {
         if (block_.empty()) block_.reserve(kBlockSize);
-        const std::size_t take = std::min<std::size_t>(kBlockSize - block_.size(), static_cast<std::size_t>(end - data));
-        block_.insert(block_.end(), data, data + take);
-        data += take;
+        const std::size_t take = std::min<std::size_t>(kBlockSize - block_.size(), static_cast<std::size_t>(end - bytes));
+        block_.insert(block_.end(), bytes, bytes + take);
+        bytes += take;
         if (block_.size() == kBlockSize) flush();
     }
     return length;
