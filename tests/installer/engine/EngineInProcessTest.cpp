@@ -114,6 +114,10 @@ void EngineInProcessTest::SetUpTestSuite() { startServer({.package = headless::b
 void EngineInProcessTest::SetUp() {
     PackageServerFixture::SetUp();
     std::filesystem::create_directories(applications);
+    // The downloader lives as long as the process: a record an earlier test left failed at
+    // unpacking or launching would make a run resume there instead of downloading, as a new
+    // process does.
+    if (Ref<DownLoader::ZipModel> record = DownLoader::shared()->zip()) record->failed = FailedReason::unknow;
     NSBundle::setMainBundle(NSBundle::bundleWithPath(NSString(zrtest::buildDir() + "/VelmoInstaller.app")));
     NSUserDefaults::standardUserDefaults()->registerDefaults({
         {InstallerSettings::packageServerKey, NSString(server().baseURL())},
