@@ -43,6 +43,8 @@ protected:
         NSNotificationCenter::defaultCenter()->postNotificationName(InstallNotification::downloaderProgress(), nullptr);
     }
 
+    // The percentages shown follow the user's locale; these are English ones.
+    testing_system::ScopedEnvironment locale{"LC_ALL", "en_US.UTF-8"};
     CapturedStandardOutput output;
     NotificationRecorder recorder{output};
     RecordingPresenter presenter;
