@@ -104,8 +104,14 @@ TEST_F(URLSessionTest, IdleTimeoutIsDueOnTheDispatchClock) {
     setMode("stall-after-headers");
     const Load load = start(server().packageURL(), 60);
     ASSERT_TRUE(waitUntilResponse(load));
-    time.clock->advance(61.0);
-    ASSERT_TRUE(load.delegate->waitForCompletion());
+    // The idle interval starts when the transfer thread takes the delegate's answer to the
+    // response, which may come just after the clock moved: then only the next move is past it.
+    bool completed = false;
+    for (int moves = 0; moves < 3 && !completed; ++moves) {
+        time.clock->advance(61.0);
+        completed = load.delegate->waitForCompletion(std::chrono::seconds(2));
+    }
+    ASSERT_TRUE(completed);
     expectFailure(load, NSURLErrorTimedOut, server().packageURL());
     EXPECT_NE(load.delegate->record().error->localizedDescription().UTF8String().find("no data arrived for 60 seconds"),
               std::string::npos);
