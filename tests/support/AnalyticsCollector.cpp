@@ -28,7 +28,8 @@ AnalyticsCollector::AnalyticsCollector(Options options) {
     if (options.startDown) setDown(true);
     std::vector<std::string> arguments{"python3", script, "--secret", options.secret, "--out", folder_ / "batches.jsonl",
                                        "--port", "0", "--fail-first", std::to_string(options.failFirst),
-                                       "--down-until-file", folder_ / "down"};
+                                       "--down-until-file", folder_ / "down", "--answer-delay",
+                                       std::to_string(options.answerDelaySeconds)};
     std::vector<char*> argv;
     for (auto& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);

@@ -152,16 +152,22 @@ TEST_F(HeadlessInstallTest, AWriteFailureHalfWayThroughAManyBlockDownloadIsAWrit
 }
 
 TEST_F(HeadlessInstallTest, UsageEventsAreDeliveredBeforeTheOutcomeIsPrintedLast) {
-    // A collector that takes the events, and one that never answers: either way the failure is
-    // the last line, and what could not be delivered waits in the queue for the next start.
-    AnalyticsCollector collector({});
+    // A collector that takes the events at once, one that answers each batch half a second late
+    // (so that deliveries are still under way when the run fails), and one that never answers:
+    // either way the failure is the last line, and what could not be delivered waits in the
+    // queue for the next start.
+    AnalyticsCollector prompt({});
+    AnalyticsCollector slow({.answerDelaySeconds = 0.5});
     StalledCollector stalled;
     struct Case {
         const char* name;
         std::string endpoint;
-        bool delivered;
+        const AnalyticsCollector* collector;  // none when nothing is delivered
     };
-    for (const Case& c : {Case{"collector", collector.endpoint(), true}, Case{"stalled", stalled.endpoint(), false}}) {
+    for (const Case& c : {Case{"prompt collector", prompt.endpoint(), &prompt},
+                          Case{"slow collector", slow.endpoint(), &slow},
+                          Case{"stalled collector", stalled.endpoint(), nullptr}}) {
+        SCOPED_TRACE(c.name);
         Sandbox box;
         setMode("http-500");
         const auto started = std::chrono::steady_clock::now();
@@ -169,14 +175,14 @@ TEST_F(HeadlessInstallTest, UsageEventsAreDeliveredBeforeTheOutcomeIsPrintedLast
                                        "-AnalyticsApiSecret", "collector-secret-7d1f"});
         // The stalled collector would hold a request for ten minutes: the run ends after its
         // two-second wait for delivery, not when the collector lets go.
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30)) << c.name;
-        EXPECT_EQ(o.status, 1) << c.name << "\n" << o.err;
-        EXPECT_EQ(o.lastErrorLine(), "failed: step=install_finished reason=install") << c.name << "\n" << o.err;
-        EXPECT_NE(o.err.find("[Analytics] delivering events to"), std::string::npos) << c.name << ": debug lines";
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+        EXPECT_EQ(o.status, 1) << o.err;
+        EXPECT_EQ(o.lastErrorLine(), "failed: step=install_finished reason=install") << o.err;
+        EXPECT_NE(o.err.find("[Analytics] delivering events to"), std::string::npos) << "debug lines";
         const std::string queue = readText(box.analyticsQueue());
-        if (c.delivered) {
+        if (c.collector) {
             std::vector<std::string> labels;
-            for (const auto& event : collector.events()) labels.push_back(event["params"]["el"]);
+            for (const auto& event : c.collector->events()) labels.push_back(event["params"]["el"]);
             EXPECT_EQ(labels, (std::vector<std::string>{"launch_setup", "start_download", "download_result=successful"}));
             EXPECT_EQ(queue, "") << "nothing is left to deliver";
         } else {
