@@ -10,6 +10,8 @@
 #   bench/download_bench.sh [BUILD_DIR] [ROUNDS]      (defaults: build, 3)
 #
 # Bodies are sparse files of 64 MiB and 1 GiB (ZR_BENCH_SIZES overrides, e.g. "64M 256M 1G").
+# curl is given the same authorities as ours (the system's bundle and the server's); with
+# ZR_BENCH_CURL_TEST_CA_ONLY=1 only the server's.
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
@@ -84,8 +86,15 @@ if run.get("error_occurred"): sys.exit("bench_download: " + run.get("error_messa
 print(run["bytes_per_second"], run["peak_rss_MiB"])' "$work/out/result.json"
     rm -rf "$work/out/ours.bin" "$work/out/data" "$work/out/result.json"
 }
+# curl trusts what ours trusts with the additional authority: the system's bundle and it (loading
+# the bundle is some 30 ms of each transfer).
+curl_trust="$work/cert/ca.pem"
+if [ -r /etc/ssl/certs/ca-certificates.crt ] && [ -z "${ZR_BENCH_CURL_TEST_CA_ONLY:-}" ]; then
+    cat /etc/ssl/certs/ca-certificates.crt "$work/cert/ca.pem" > "$work/cert/trusted.pem"
+    curl_trust="$work/cert/trusted.pem"
+fi
 theirs() {  # url -> bytes_per_second
-    curl -sS --cacert "$work/cert/ca.pem" -o "$work/out/curl.bin" -w '%{speed_download}\n' "$1"
+    curl -sS --cacert "$curl_trust" -o "$work/out/curl.bin" -w '%{speed_download}\n' "$1"
     rm -f "$work/out/curl.bin"
 }
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }

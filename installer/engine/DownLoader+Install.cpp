@@ -22,6 +22,21 @@ namespace {
 // Why unpacking failed, on standard error: the console lines say only that it failed.
 void explain(const char* what) { std::fprintf(stderr, "[ZRDebug] unpacking failed: %s\n", what); }
 
+// The copy set aside for the replacement goes for good once the new copy is in place, and comes
+// back when unpacking failed, so a failed replacement leaves the product as it was.
+void settleReplacedCopy(ReplacedCopy& replaced, bool unpacked) {
+    std::string failure;
+    if (unpacked) {
+        if (!replaced.discard(failure)) {
+            std::fprintf(stderr, "[ZRDebug] the replaced copy %s could not be removed: %s\n",
+                         replaced.asidePath().UTF8String().c_str(), failure.c_str());
+        }
+    } else if (!replaced.putBack(failure)) {
+        std::fprintf(stderr, "[ZRDebug] the installed copy could not be put back; it is kept at %s: %s\n",
+                     replaced.asidePath().UTF8String().c_str(), failure.c_str());
+    }
+}
+
 void reportLaunchFailure() {
     if (Ref<DownLoader::ZipModel> record = DownLoader::shared()->zip()) record->failed = FailedReason::launch;
     reportNow(ConsoleLine::launchFailed, InstallNotification::launchedFailed());
@@ -29,7 +44,7 @@ void reportLaunchFailure() {
 
 }  // namespace
 
-void DownLoader::installPackage() {
+void DownLoader::installPackage(std::shared_ptr<ReplacedCopy> replaced) {
     Ref<NSURL> packageURL = url();
     auto folder = downloadDirectory();
     if (!packageURL || !folder) return;
@@ -48,6 +63,7 @@ void DownLoader::installPackage() {
             explain(e.what());
             success = false;
         }
+        if (replaced) settleReplacedCopy(*replaced, success);
         DispatchQueue::main()->async([self, success, archivePath] { self->finishInstall(success, archivePath); });
     });
 }

@@ -97,6 +97,7 @@ void DownLoader::startDownload(const NSString& urlText) {
     request->setTimeoutInterval(60);
     auto configuration = NSURLSessionConfiguration::defaultSessionConfiguration();
     if (auto ca = InstallerSettings::trustedCAFile()) configuration->setAdditionalTrustedCertificatesFile(*ca);
+    configuration->setLowSpeedLimit(minimumBytesPerSecond);
     auto session = NSURLSession::sessionWithConfiguration(configuration, this, nullptr);
     Ref<NSURLSessionDataTask> task = session->dataTaskWithRequest(request);
     // The session ends itself once its one task is done, so that sessions of earlier downloads do
@@ -106,6 +107,7 @@ void DownLoader::startDownload(const NSString& urlText) {
     auto record = make<ZipModel>();
     record->setTask(task);
     record->currentSize = 0;
+    record->sizeLimit = InstallerSettings::maximumPackageSize();
     {
         std::lock_guard guard(lock_);
         url_ = packageURL;
@@ -129,8 +131,8 @@ void DownLoader::didReceiveResponseImpl(NSURLSession*, NSURLSessionDataTask* tas
         return;
     }
     std::int64_t expected = response ? response->expectedContentLength() : -1;
+    record->declaredSize = expected >= 0 ? expected : -1;
     record->totalSize = expected > 0 ? expected : 100000000;
-    postProgressOnMainQueue();
 
     if (!record->stream()) {
         if (auto folder = downloadDirectory()) {
@@ -142,20 +144,34 @@ void DownLoader::didReceiveResponseImpl(NSURLSession*, NSURLSessionDataTask* tas
         }
     }
     if (Ref<NSOutputStream> stream = record->stream()) stream->open();
+    // Posted once the file is open: whoever sees the response's progress finds the download
+    // ready for its blocks.
+    postProgressOnMainQueue();
     completionHandler(NSURLSessionResponseDisposition::Allow);
 }
 
 void DownLoader::didReceiveDataImpl(NSURLSession*, NSURLSessionDataTask* task, NSData* data) {
     Ref<ZipModel> record = recordOf(task);
-    if (!record) return;
-    record->currentSize += static_cast<std::int64_t>(data->length());
+    // Blocks still under way when the downloader cancelled the task for a cause are dropped: they
+    // are not the package, and their own checks must not replace the cause.
+    if (!record || record->failed != FailedReason::unknow) return;
+    const auto length = static_cast<std::int64_t>(data->length());
+    // A body that runs past its declared length, or past the package size limit when it declared
+    // none, is not the package: nothing beyond the limit is counted or written.
+    const std::int64_t declared = record->declaredSize;
+    if (record->currentSize + length > (declared >= 0 ? declared : record->sizeLimit)) {
+        record->failed = FailedReason::server;
+        task->cancel();
+        return;
+    }
+    record->currentSize += length;
     postProgressOnMainQueue();
 
     Ref<NSOutputStream> stream = record->stream();
     // The stream writes the whole block or fails; only a failed write is a write failure.
     if (!stream || !stream->hasSpaceAvailable() || stream->write(data->bytes(), data->length()) == -1) {
-        task->cancel();
         record->failed = FailedReason::write;
+        task->cancel();
     }
 }
 
@@ -163,9 +179,13 @@ void DownLoader::didCompleteImpl(NSURLSession*, NSURLSessionTask* task, NSError*
     Ref<ZipModel> record = recordOf(task);
     if (!record) return;
     bool failed = false;
+    // A cause recorded before the completion came from the downloader cancelling the task itself
+    // (a block it could not write, a body longer than allowed); the cancellation error that follows
+    // does not replace it.
+    const bool cancelledWithCause = record->failed != FailedReason::unknow;
     if (error) {
         failed = true;
-        if (record->failed != FailedReason::write) {
+        if (!cancelledWithCause) {
             if (error->code() == NSURLErrorNetworkConnectionLost) {
                 record->failed = FailedReason::withoutNetwork;
             } else if (error->code() == NSURLErrorCancelled) {
@@ -174,12 +194,12 @@ void DownLoader::didCompleteImpl(NSURLSession*, NSURLSessionTask* task, NSError*
                 record->failed = FailedReason::server;
             }
         }
-    } else if (record->failed == FailedReason::write) {
-        // The last block could not be written but the transfer had already ended, so the
-        // cancellation came too late to turn into an error: the file on disk is incomplete.
+    } else if (cancelledWithCause) {
+        // The last block was refused but the transfer had already ended, so the cancellation came
+        // too late to turn into an error: the file on disk is not the package.
         failed = true;
-    } else if (record->totalSize < record->currentSize &&
-               static_cast<std::int64_t>(task->countOfBytesReceived()) < record->totalSize) {
+    } else if (record->declaredSize >= 0 && record->currentSize < record->declaredSize) {
+        // Completed without an error but short of the declared length.
         record->failed = FailedReason::unknow;
         failed = true;
     }

@@ -7,10 +7,12 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 
 #include "installer/engine/FailedReason.h"
+#include "installer/engine/ReplacedCopy.h"
 #include "platform/foundation/NSOutputStream.h"
 #include "platform/foundation/NSURL.h"
 #include "platform/net/NSURLSessionDataDelegate.h"
@@ -27,6 +29,10 @@ public:
         std::atomic<std::int64_t> totalSize{0};
         std::atomic<std::int64_t> currentSize{0};
         std::atomic<FailedReason> failed{FailedReason::unknow};
+        // The body's length as the response declared it; -1 when it declared none.
+        std::atomic<std::int64_t> declaredSize{-1};
+        // The most bytes a body without a declared length may have (the package size setting).
+        std::int64_t sizeLimit = 0;
 
         Ref<NSURLSessionDataTask> task() const;
         void setTask(NSURLSessionDataTask* task);
@@ -52,8 +58,10 @@ public:
     void suspendDownload();
     // Unpacks the downloaded archive into the applications folder on a global queue; reports
     // installerFinish (then removes the archive, writes the tracking record and launches the
-    // product 1 second later) or installerFailed. Main thread.
-    void installPackage();
+    // product 1 second later) or installerFailed. A copy that is being replaced (set aside before)
+    // is removed once the new copy is in place, or put back when unpacking fails, before the
+    // outcome is reported. Main thread.
+    void installPackage(std::shared_ptr<ReplacedCopy> replaced = nullptr);
     // Starts the installed product; reports launchedFinish or launchedFailed. Main thread.
     void launchProduct();
 
@@ -72,6 +80,8 @@ public:
     // The most progress notifications that may wait on the main queue; the delegate queue waits
     // (and with it the transfer) while the main thread is that far behind.
     static constexpr int maximumPendingProgress = 64;
+    // A download slower than this for the whole of its 60-second timeout has stalled.
+    static constexpr std::int64_t minimumBytesPerSecond = 1024;
 
 private:
     // The current record, but only for callbacks of its own task: a late callback of an earlier

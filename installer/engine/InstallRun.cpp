@@ -1,6 +1,7 @@
 #include "installer/engine/InstallRun.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 #include "installer/engine/DownLoader.h"
@@ -14,7 +15,6 @@
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/system/NSRunningApplication.h"
-#include "platform/system/PrivilegedRemoval.h"
 
 OBJC_CLASS_IMPLEMENTATION(InstallRun);
 
@@ -38,6 +38,14 @@ bool productExists() { return NSFileManager::defaultManager()->fileExistsAtPath(
 }  // namespace
 
 InstallRun::~InstallRun() {
+    // A copy set aside but never handed to unpacking goes back where it was.
+    if (replacedCopy_) {
+        std::string failure;
+        if (!replacedCopy_->putBack(failure)) {
+            std::fprintf(stderr, "[ZRDebug] the installed copy could not be put back; it is kept at %s: %s\n",
+                         replacedCopy_->asidePath().UTF8String().c_str(), failure.c_str());
+        }
+    }
     if (!observing_) return;
     NSNotificationCenter* center = NSNotificationCenter::defaultCenter();
     for (const auto& [name, handler] : kReactions) center->removeObserver(this, name(), nullptr);
@@ -93,7 +101,7 @@ void InstallRun::notifyDownloadFinishImpl(NSObject*) {
         terminateRunningProduct();
         if (!deleteExistedApp(productPath)) return;
     }
-    DownLoader::shared()->installPackage();
+    DownLoader::shared()->installPackage(std::exchange(replacedCopy_, nullptr));
 }
 
 void InstallRun::notifyDownloadFailedImpl(NSObject*) { showFailure(InstallStep::downloadResult); }
@@ -144,13 +152,12 @@ void InstallRun::terminateRunningProduct() {
 }
 
 bool InstallRun::deleteExistedApp(const NSString& path) {
-    Ref<NSError> error;
-    if (NSFileManager::defaultManager()->removeItemAtPath(path, &error)) return true;
-    if (error && error->code() == NSFileWriteNoPermissionError) {
-        // Removal with administrator rights. When it cannot even be set up (for instance a
-        // symbolic link as the path) the copy is still there, so that is a failed removal too.
-        if (make<PrivilegedRemoval>(path)->execute()) return true;
-    }
+    std::string failure;
+    // When even the move with administrator rights cannot be set up (for instance a symbolic link
+    // as the path) the copy is still there, so that is a failed removal too.
+    replacedCopy_ = ReplacedCopy::moveAside(path, failure);
+    if (replacedCopy_) return true;
+    std::fprintf(stderr, "[ZRDebug] %s\n", failure.c_str());
     if (presenter_) presenter_->tellToRemoveManually(path);
     return false;
 }

@@ -7,7 +7,10 @@
 //
 // The run observes the seven notifications from begin() until it is released.
 
+#include <memory>
+
 #include "installer/engine/InstallPresenter.h"
+#include "installer/engine/ReplacedCopy.h"
 #include "platform/runtime/NSObject.h"
 
 class InstallRun : public NSObject {
@@ -41,8 +44,11 @@ public:
     bool askBeforeClose();
     // Asks every running copy of the product to quit; does not wait.
     static void terminateRunningProduct();
-    // Removes the installed copy, with administrator rights when a plain removal is refused;
-    // answers whether the path is gone. On failure the user is told to remove it by hand.
+    // Removes the installed copy from the path before unpacking: moves it aside (ReplacedCopy),
+    // with administrator rights when the user may not, and hands it to the install step, which
+    // removes it for good once the new copy is in place or puts it back when unpacking fails.
+    // Answers whether the path is free; when it is not, the copy is untouched and the user is told
+    // to remove it by hand.
     bool deleteExistedApp(const NSString& path);
 
     // The wait between the product's start and the end of the installer, in seconds.
@@ -54,4 +60,6 @@ private:
     InstallPresenter* presenter_ = nullptr;
     bool isDeleteExistedApp_ = false;
     bool observing_ = false;
+    // Set aside by deleteExistedApp until handed to the install step.
+    std::shared_ptr<ReplacedCopy> replacedCopy_;
 };

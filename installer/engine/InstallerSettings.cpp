@@ -1,5 +1,8 @@
 #include "installer/engine/InstallerSettings.h"
 
+#include <charconv>
+
+#include "platform/foundation/NSURL.h"
 #include "platform/foundation/NSUserDefaults.h"
 
 namespace InstallerSettings {
@@ -21,6 +24,27 @@ NSString packageServer() {
 }
 
 NSString packageURL() { return packageServer() + packagePath; }
+
+std::optional<std::string> packageServerProblem() {
+    const NSString given = setting(packageServerKey).value_or(NSString(defaultPackageServer));
+    const std::string named = "the package server \"" + given.UTF8String() + "\" (setting " + packageServerKey + ")";
+    Ref<NSURL> url = NSURL::URLWithString(packageURL());
+    if (!url) return named + " does not make a URL";
+    if (url->scheme().lowercaseString() != NSString("https")) return named + " is not an https URL";
+    std::optional<NSString> host = url->host();
+    if (!host || host->isEmpty()) return named + " names no host";
+    return std::nullopt;
+}
+
+std::int64_t maximumPackageSize() {
+    auto text = setting(maximumPackageSizeKey);
+    if (!text) return defaultMaximumPackageSize;
+    const std::string digits = text->stringByTrimmingWhitespace().UTF8String();
+    std::int64_t bytes = 0;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), bytes);
+    if (error != std::errc() || end != digits.data() + digits.size() || bytes <= 0) return defaultMaximumPackageSize;
+    return bytes;
+}
 
 NSString applicationsDirectory() {
     return setting(applicationsDirectoryKey).value_or(NSString(defaultApplicationsDirectory));

@@ -49,10 +49,8 @@ void ConsolePresenter::showFailure(const NSString& step, FailedReason reason) {
 
 void ConsolePresenter::tellToRemoveManually(const NSString& productPath) {
     endProgressLine();
-    std::fprintf(stderr,
-                 "The installed copy at %s could not be removed. Remove it by hand, then run the installer "
-                 "again.\n",
-                 productPath.UTF8String().c_str());
+    stopMessage_ = "The installed copy at " + productPath +
+                   " could not be removed. Remove it by hand, then run the installer again.";
     outcome_ = Outcome::Stopped;
 }
 

@@ -17,6 +17,8 @@ public:
     Outcome outcome() const { return outcome_; }
     const NSString& failedStep() const { return failedStep_; }
     FailedReason failedReason() const { return failedReason_; }
+    // Why the run stopped, for the user, once it has: the headless installer prints it last.
+    const NSString& stopMessage() const { return stopMessage_; }
 
     void showProgress(double fraction) override;
     void showPercentage(const NSString& text) override;
@@ -36,6 +38,7 @@ private:
     Outcome outcome_ = Outcome::Running;
     NSString failedStep_;
     FailedReason failedReason_ = FailedReason::unknow;
+    NSString stopMessage_;
     double fraction_ = 0;
     const char* status_ = "";
     std::optional<std::chrono::steady_clock::time_point> lastLine_;

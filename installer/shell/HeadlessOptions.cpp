@@ -31,13 +31,16 @@ const char* HeadlessOptions::usage() {
            "  VelmoPackageServer, VelmoApplicationsDirectory, VelmoTrustedCAFile,\n"
            "  VelmoPackagePublicKey      base64 Ed25519 key: the package must then carry a valid\n"
            "                             signature at its URL plus \".sig\"\n"
+           "  VelmoMaximumPackageSize    the most bytes a package sent without a length may have\n"
+           "                             (default 4294967296)\n"
            "  AnalyticsEndpoint, AnalyticsMeasurementId, AnalyticsApiSecret, AnalyticsCAFile\n"
            "                             the usage-event collector (overriding Analytics.plist)\n"
            "  AppleLanguages             preferred languages, e.g. -AppleLanguages '(de, en)'\n"
            "\n"
            "Exit status of --headless: 0 the product was started; 1 a step failed (the last line\n"
            "on standard error is \"failed: step=<step> reason=<reason>\"); 2 the installed copy could\n"
-           "not be removed; 3 a copy is installed and --replace was not given; 64 a bad command line.\n";
+           "not be removed; 3 a copy is installed and --replace was not given; 64 a bad command line\n"
+           "or package server setting.\n";
 }
 
 std::optional<HeadlessOptions> HeadlessOptions::parse(int argc, const char* const* argv, std::string& error) {

@@ -41,5 +41,10 @@ public:
     // Delivers what is queued now, waiting up to `seconds`; answers whether all of it was delivered
     // (tests, and programs before they quit).
     virtual bool flush(double seconds) = 0;
+    // Ends delivery for the rest of the process: a transfer in flight is cut short (its batch
+    // stays queued on disk for the next start), the client prints nothing more, and later events
+    // are dropped. A program calls it once it has delivered what it could and before its last
+    // words, so that no diagnostic of the client follows them.
+    virtual void stop() = 0;
     virtual ~AnalyticsClient() = default;
 };

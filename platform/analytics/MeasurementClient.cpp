@@ -26,7 +26,9 @@ std::map<std::string, std::string> utf8Parameters(const std::map<NSString, NSStr
 
 }  // namespace
 
-MeasurementClient::~MeasurementClient() {
+MeasurementClient::~MeasurementClient() { stop(); }
+
+void MeasurementClient::stop() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;

@@ -17,8 +17,8 @@
 // file that cannot be written is written whole again with the next event or delivery; meanwhile
 // the queue in memory is the one that counts. A queue file that exists but cannot be read is left
 // alone for a later run, and this run keeps its events in memory. Every
-// member may be called from any thread; the destructor stops the delivery thread, cutting short a
-// transfer in flight (its batch stays queued).
+// member may be called from any thread; stop() and the destructor stop the delivery thread,
+// cutting short a transfer in flight (its batch stays queued).
 
 #include <atomic>
 #include <chrono>
@@ -52,6 +52,7 @@ public:
     void configure(const AnalyticsConfiguration& configuration) override;
     void logEvent(const NSString& name, const std::map<NSString, NSString>& parameters) override;
     bool flush(double seconds) override;
+    void stop() override;
 
     // The id events are reported under; empty before configuring.
     std::string clientId() const;

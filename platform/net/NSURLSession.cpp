@@ -16,7 +16,8 @@ NSURLSession::NSURLSession(NSURLSessionConfiguration* configuration, NSObject* d
       }()),
       delegateQueue_(delegateQueue ? Ref<DispatchQueue>(delegateQueue)
                                    : make<DispatchQueue>("NSURLSession delegate queue")),
-      transfers_(std::make_shared<URLTransferLoop>(configuration_->additionalTrustedCertificatesFile().UTF8String())),
+      transfers_(std::make_shared<URLTransferLoop>(configuration_->additionalTrustedCertificatesFile().UTF8String(),
+                                                   configuration_->lowSpeedLimit())),
       delegate_(delegate) {
     CurlLibrary::ensureInitialized();
 }

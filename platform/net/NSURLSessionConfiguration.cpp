@@ -10,5 +10,6 @@ Ref<NSObject> NSURLSessionConfiguration::copyImpl() {
     auto copy = make<NSURLSessionConfiguration>();
     copy->timeoutIntervalForRequest_ = timeoutIntervalForRequest_;
     copy->additionalTrustedCertificatesFile_ = additionalTrustedCertificatesFile_;
+    copy->lowSpeedLimit_ = lowSpeedLimit_;
     return copy;
 }

@@ -5,6 +5,8 @@
 // that turns that off. A session copies its configuration when it is made, so changing one
 // afterwards changes no session.
 
+#include <cstdint>
+
 #include "platform/foundation/NSString.h"
 
 class PLATFORM_API NSURLSessionConfiguration : public NSObject {
@@ -24,9 +26,16 @@ public:
     const NSString& additionalTrustedCertificatesFile() const { return additionalTrustedCertificatesFile_; }
     void setAdditionalTrustedCertificatesFile(const NSString& path) { additionalTrustedCertificatesFile_ = path; }
 
+    // The slowest reading, in bytes per second, that a load puts up with for a whole timeout
+    // interval of its request before it fails as timed out; 0 (the default) makes the timeout
+    // an idle timeout only. A download that barely moves then ends like one that stalled.
+    std::int64_t lowSpeedLimit() const { return lowSpeedLimit_; }
+    void setLowSpeedLimit(std::int64_t bytesPerSecond) { lowSpeedLimit_ = bytesPerSecond; }
+
     OBJC_OVERRIDE(Ref<NSObject>, copy)
 
 private:
     double timeoutIntervalForRequest_ = 60.0;
     NSString additionalTrustedCertificatesFile_;
+    std::int64_t lowSpeedLimit_ = 0;
 };

@@ -16,9 +16,13 @@ constexpr long kReceiveBufferSize = 128 * 1024;
 
 std::string textOf(const NSURL* url) { return url ? url->absoluteString().UTF8String() : std::string(); }
 
-std::chrono::steady_clock::duration timeoutOf(const NSURLRequest& request) {
-    const double seconds = request.timeoutInterval() > 0 ? request.timeoutInterval() : 60.0;
-    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+std::chrono::nanoseconds timeoutOf(const NSURLRequest& request) {
+    return DispatchTime::interval(request.timeoutInterval() > 0 ? request.timeoutInterval() : 60.0);
+}
+
+std::int64_t progressPerTimeout(std::chrono::nanoseconds timeout, std::int64_t lowSpeedLimit) {
+    const double bytes = std::chrono::duration<double>(timeout).count() * static_cast<double>(lowSpeedLimit);
+    return std::max<std::int64_t>(1, static_cast<std::int64_t>(bytes));
 }
 
 bool startsWithIgnoringCase(const char* text, std::string_view prefix) {
@@ -43,12 +47,15 @@ bool isReservedInvalidHost(const NSString& host) {
 
 }  // namespace
 
-URLTransfer::URLTransfer(Ref<NSURLSessionTask> task, CURLM* multi, const URLTransferTrust& trust)
+URLTransfer::URLTransfer(Ref<NSURLSessionTask> task, CURLM* multi, const URLTransferTrust& trust,
+                         std::int64_t lowSpeedLimit)
     : task_(std::move(task)),
       multi_(multi),
       url_(textOf(task_->originalRequest()->URL())),
       timeout_(timeoutOf(*task_->originalRequest())),
-      lastActivity_(Clock::now()) {
+      progressPerTimeout_(progressPerTimeout(timeout_, std::max<std::int64_t>(lowSpeedLimit, 0))),
+      lowSpeedLimit_(std::max<std::int64_t>(lowSpeedLimit, 0)),
+      intervalStart_(DispatchTime::now()) {
     if (std::optional<Ref<NSError>> refused = refusal(trust)) {
         outcome_ = std::move(*refused);
         return;
@@ -145,7 +152,7 @@ size_t URLTransfer::onBody(char* data, size_t size, size_t count, void* context)
 }
 
 void URLTransfer::headerLine(std::string_view line) {
-    lastActivity_ = Clock::now();
+    madeProgress(line.size());
     // Trailers after a chunked body come here too; they change nothing delivered.
     if (responseDelivered_) return;
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
@@ -193,15 +200,28 @@ size_t URLTransfer::receive(const char* data, size_t length) {
         paused_ = true;
         return CURL_WRITEFUNC_PAUSE;
     }
-    lastActivity_ = Clock::now();
-    for (const char* end = data + length; data < end;) {
+    madeProgress(length);
+    // Bytes, not chars: with the block's own element type the copy is one memmove; a char range
+    // into a byte vector is copied one element at a time (a fifth of a fast download's time).
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
+    for (const std::uint8_t* end = bytes + length; bytes < end;) {
         if (block_.empty()) block_.reserve(kBlockSize);
-        const std::size_t take = std::min<std::size_t>(kBlockSize - block_.size(), static_cast<std::size_t>(end - data));
-        block_.insert(block_.end(), data, data + take);
-        data += take;
+        const std::size_t take = std::min<std::size_t>(kBlockSize - block_.size(), static_cast<std::size_t>(end - bytes));
+        block_.insert(block_.end(), bytes, bytes + take);
+        bytes += take;
         if (block_.size() == kBlockSize) flush();
     }
     return length;
+}
+
+void URLTransfer::madeProgress(std::size_t bytes) {
+    intervalBytes_ += static_cast<std::int64_t>(bytes);
+    if (intervalBytes_ >= progressPerTimeout_) restartTimeout(DispatchTime::now());
+}
+
+void URLTransfer::restartTimeout(DispatchTime now) {
+    intervalStart_ = now;
+    intervalBytes_ = 0;
 }
 
 void URLTransfer::flush() {
@@ -215,7 +235,7 @@ void URLTransfer::flushIfIdle() {
     if (!outcome_ && !paused_ && task_->undeliveredBlocks() == 0 && !mustHold()) flush();
 }
 
-void URLTransfer::reconcile(Clock::time_point now) {
+void URLTransfer::reconcile(DispatchTime now) {
     const NSURLSessionTaskState state = task_->state();
     if (state == NSURLSessionTaskState::Canceling) {
         block_.clear();  // nothing more reaches the delegate after a cancel
@@ -229,28 +249,34 @@ void URLTransfer::reconcile(Clock::time_point now) {
                 return;
             }
             awaitingDisposition_ = false;
-            lastActivity_ = now;
+            restartTimeout(now);
         }
     }
     if (outcome_) return;
     const bool hold = mustHold();
     if (hold != paused_) {
         paused_ = hold;
-        if (!hold) lastActivity_ = now;
+        if (!hold) restartTimeout(now);
         // Unpausing may hand the bytes libcurl kept to onBody before it returns.
         curl_easy_pause(easy_, hold ? CURLPAUSE_RECV : CURLPAUSE_CONT);
     }
-    if (!paused_ && now - lastActivity_ >= timeout_) {
+    if (!paused_ && now - intervalStart_ >= timeout_) {
         std::ostringstream detail;
-        detail << "no data arrived for " << std::chrono::duration<double>(timeout_).count() << " seconds";
+        const double seconds = std::chrono::duration<double>(timeout_).count();
+        if (intervalBytes_ == 0) {
+            detail << "no data arrived for " << seconds << " seconds";
+        } else {
+            detail << "only " << intervalBytes_ << " bytes arrived in " << seconds << " seconds (below "
+                   << lowSpeedLimit_ << " bytes per second)";
+        }
         flush();
         fail(URLErrorWithCode(NSURLErrorTimedOut, url_, detail.str()));
     }
 }
 
-std::optional<URLTransfer::Clock::duration> URLTransfer::timeUntilIdleTimeout(Clock::time_point now) const {
+std::optional<DispatchTime> URLTransfer::timeoutDeadline() const {
     if (outcome_ || paused_) return std::nullopt;
-    return std::max(Clock::duration::zero(), timeout_ - (now - lastActivity_));
+    return intervalStart_ + timeout_;
 }
 
 void URLTransfer::curlDidFinish(CURLcode result) {

@@ -8,7 +8,13 @@
 // Reading from the network pauses (curl_easy_pause, or CURL_WRITEFUNC_PAUSE from the write
 // callback, which makes libcurl keep the bytes and hand them over again later) while the task is
 // suspended, while the delegate has not answered the response, and while the delegate queue has
-// kMaxUndeliveredBlocks blocks waiting. The idle timeout counts only while reading.
+// kMaxUndeliveredBlocks blocks waiting.
+//
+// The request's timeout interval bounds how long reading may go on without progress: a load
+// fails with NSURLErrorTimedOut when, for one whole interval, fewer bytes arrive than the
+// session's low speed limit allows (the limit times the interval, and at least one byte, so with
+// no limit it is an idle timeout). The interval counts only while reading, on the dispatch clock,
+// so that tests can move time by hand.
 
 #include <curl/curl.h>
 
@@ -19,10 +25,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dispatch/DispatchTime.h"
 #include "platform/net/HTTPHeaderFields.h"
 #include "platform/net/NSURLSessionTask.h"
 
-// The certificate authorities the session's transfers trust.
+// What a session's transfers share: the certificate authorities they trust and the slowest
+// reading they put up with.
 struct URLTransferTrust {
     std::optional<std::string> pem;  // none: the system's store as libcurl finds it
     std::string failure;             // why the session's store could not be made; empty when it could
@@ -30,7 +38,6 @@ struct URLTransferTrust {
 
 class URLTransfer {
 public:
-    using Clock = std::chrono::steady_clock;
     // Blocks handed to the delegate gather up to this many bytes.
     static constexpr std::size_t kBlockSize = 256 * 1024;
     // Reading pauses while this many blocks wait for the delegate.
@@ -39,7 +46,8 @@ public:
 
     // Sets up the load of the task's request and adds it to `multi`; a request that cannot be
     // loaded at all (not https, a reserved host name, an unusable trust store) ends at once.
-    URLTransfer(Ref<NSURLSessionTask> task, CURLM* multi, const URLTransferTrust& trust);
+    URLTransfer(Ref<NSURLSessionTask> task, CURLM* multi, const URLTransferTrust& trust,
+                std::int64_t lowSpeedLimit);
     ~URLTransfer();
     URLTransfer(const URLTransfer&) = delete;
     URLTransfer& operator=(const URLTransfer&) = delete;
@@ -47,8 +55,9 @@ public:
     NSURLSessionTask* task() const { return task_.get(); }
 
     // Applies what changed on the other threads: cancel, the response answer, suspend and resume,
-    // the delegate catching up; and ends the load when it has been idle for its timeout.
-    void reconcile(Clock::time_point now);
+    // the delegate catching up; and ends the load when it has made too little progress for its
+    // timeout.
+    void reconcile(DispatchTime now);
     // libcurl reports the load done with `result`.
     void curlDidFinish(CURLcode result);
     // Hands on the bytes gathered so far when reading goes on and the delegate has no block
@@ -59,8 +68,8 @@ public:
     bool readyToComplete() const { return outcome_.has_value() && !awaitingDisposition_; }
     // The error the task completes with; nil on success.
     const Ref<NSError>& outcome() const { return *outcome_; }
-    // How long until the idle timeout is due; none while it does not count.
-    std::optional<Clock::duration> timeUntilIdleTimeout(Clock::time_point now) const;
+    // When the timeout is due if no more progress is made; none while it does not count.
+    std::optional<DispatchTime> timeoutDeadline() const;
 
 private:
     static size_t onHeader(char* buffer, size_t size, size_t count, void* context);
@@ -72,6 +81,10 @@ private:
     void headersComplete();
     void deliverResponse();
     size_t receive(const char* data, size_t length);
+    // Counts bytes towards the progress the timeout asks for.
+    void madeProgress(std::size_t bytes);
+    // The timeout starts over: after the response is answered and when reading resumes.
+    void restartTimeout(DispatchTime now);
     bool mustHold() const;
     void flush();
     void fail(Ref<NSError> error);
@@ -81,7 +94,10 @@ private:
     const Ref<NSURLSessionTask> task_;
     CURLM* const multi_;
     const std::string url_;
-    const Clock::duration timeout_;
+    const std::chrono::nanoseconds timeout_;
+    // The bytes that must arrive within each timeout interval (at least 1).
+    const std::int64_t progressPerTimeout_;
+    const std::int64_t lowSpeedLimit_;
     CURL* easy_ = nullptr;
     curl_slist* requestHeaders_ = nullptr;
     bool attached_ = false;
@@ -96,6 +112,8 @@ private:
 
     std::vector<std::uint8_t> block_;
     bool paused_ = false;
-    Clock::time_point lastActivity_;
+    // The current timeout interval: when it began and what arrived since.
+    DispatchTime intervalStart_;
+    std::int64_t intervalBytes_ = 0;
     std::optional<Ref<NSError>> outcome_;
 };

@@ -8,6 +8,7 @@
 
 #include <openssl/crypto.h>
 
+#include "platform/dispatch/DispatchClock.h"
 #include "platform/net/CurlLibrary.h"
 #include "platform/net/TrustedCertificates.h"
 
@@ -42,8 +43,8 @@ void URLTransferLoop::finishAllAtExit() {
     runningChanged.wait_for(lock, kExitWaitLimit, [] { return running.empty(); });
 }
 
-URLTransferLoop::URLTransferLoop(std::string additionalTrustedCertificatesFile)
-    : additionalTrustedCertificatesFile_(std::move(additionalTrustedCertificatesFile)) {}
+URLTransferLoop::URLTransferLoop(std::string additionalTrustedCertificatesFile, std::int64_t lowSpeedLimit)
+    : additionalTrustedCertificatesFile_(std::move(additionalTrustedCertificatesFile)), lowSpeedLimit_(lowSpeedLimit) {}
 
 URLTransferLoop::~URLTransferLoop() {
     if (!thread_.joinable()) return;
@@ -89,7 +90,12 @@ void URLTransferLoop::run() {
         std::lock_guard lock(mutex_);
         multi_ = multi;
     }
+    // Timeouts are read from the dispatch clock: when it jumps or is replaced, look again.
+    const std::uint64_t clockSubscription = DispatchClock::subscribe([weak = weak_from_this()] {
+        if (auto loop = weak.lock()) loop->wake();
+    });
     serve(multi);
+    DispatchClock::unsubscribe(clockSubscription);
     transfers_.clear();
     curl_multi_cleanup(multi);
     // OpenSSL keeps random generators and an error queue per thread and frees them only when the
@@ -113,7 +119,7 @@ void URLTransferLoop::serve(CURLM* multi) {
             }
         }
         startTransfers(multi, std::move(incoming));
-        const auto now = URLTransfer::Clock::now();
+        const DispatchTime now = DispatchTime::now();
         for (const auto& transfer : transfers_) transfer->reconcile(now);
         int running = 0;
         curl_multi_perform(multi, &running);
@@ -125,7 +131,9 @@ void URLTransferLoop::serve(CURLM* multi) {
 }
 
 void URLTransferLoop::startTransfers(CURLM* multi, std::vector<Ref<NSURLSessionTask>> tasks) {
-    for (auto& task : tasks) transfers_.push_back(std::make_unique<URLTransfer>(std::move(task), multi, trust()));
+    for (auto& task : tasks) {
+        transfers_.push_back(std::make_unique<URLTransfer>(std::move(task), multi, trust(), lowSpeedLimit_));
+    }
 }
 
 void URLTransferLoop::readFinishedTransfers(CURLM* multi) {
@@ -152,13 +160,17 @@ void URLTransferLoop::completeTransfers() {
 }
 
 int URLTransferLoop::pollTimeoutMilliseconds() const {
-    const auto now = URLTransfer::Clock::now();
+    const std::shared_ptr<DispatchClock> clock = DispatchClock::current();
+    const auto now = std::chrono::steady_clock::now();
     auto soonest = std::chrono::milliseconds(kIdlePollMilliseconds);
     for (const auto& transfer : transfers_) {
-        if (auto left = transfer->timeUntilIdleTimeout(now)) {
-            // Rounded up, so that the timeout is due when the poll returns.
-            soonest = std::min(soonest, std::chrono::ceil<std::chrono::milliseconds>(*left));
-        }
+        std::optional<DispatchTime> deadline = transfer->timeoutDeadline();
+        // A clock moved by hand has no real instant for its deadlines: its changes wake the loop.
+        std::optional<DispatchClock::RealTime> due = deadline ? clock->realTimeOf(*deadline) : std::nullopt;
+        if (!due) continue;
+        // Rounded up, so that the timeout is due when the poll returns.
+        soonest = std::min(soonest, std::max(std::chrono::milliseconds::zero(),
+                                             std::chrono::ceil<std::chrono::milliseconds>(*due - now)));
     }
     return static_cast<int>(soonest.count());
 }

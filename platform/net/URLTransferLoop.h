@@ -22,7 +22,9 @@
 
 class URLTransferLoop : public std::enable_shared_from_this<URLTransferLoop> {
 public:
-    explicit URLTransferLoop(std::string additionalTrustedCertificatesFile);
+    // The transfers trust the authorities of the file besides the system's and fail when reading
+    // stays below lowSpeedLimit bytes per second for a whole timeout interval.
+    URLTransferLoop(std::string additionalTrustedCertificatesFile, std::int64_t lowSpeedLimit);
     ~URLTransferLoop();
     URLTransferLoop(const URLTransferLoop&) = delete;
     URLTransferLoop& operator=(const URLTransferLoop&) = delete;
@@ -50,6 +52,7 @@ private:
     const URLTransferTrust& trust();
 
     const std::string additionalTrustedCertificatesFile_;
+    const std::int64_t lowSpeedLimit_;
 
     std::mutex mutex_;
     std::vector<Ref<NSURLSessionTask>> incoming_;

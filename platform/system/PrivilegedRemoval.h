@@ -1,9 +1,7 @@
 #pragma once
 
-// Removes one item with administrator rights: runs `<command> /bin/rm -rf -- <path>` as an
-// argument vector (no shell, so no character of the path means anything but itself), where the
-// command is the user default "PrivilegedCommand", "pkexec" when unset. pkexec asks the user to
-// authenticate and answers 126 when the request is dismissed and 127 when it is refused or fails.
+// Removes one item with administrator rights: runs `/bin/rm -rf -- <path>` through
+// PrivilegedCommand (the user default "PrivilegedCommand", pkexec when unset).
 //
 // Before anything runs, the path must be absolute, without "." or ".." components, and not a
 // symbolic link (rm would remove only the link, but a link there means someone else chose what
@@ -31,9 +29,5 @@ public:
     bool execute(Ref<NSError>* error = nullptr) const;
 
 private:
-    Ref<NSError> refusalOfPath() const;
-    std::vector<std::string> argumentVector() const;
-    Ref<NSError> errorOfExitStatus(int status) const;
-
     NSString path_;
 };

@@ -1,8 +1,8 @@
 #pragma once
 
-// The errors of starting programs, opening URLs and removing items with administrator rights. Each
-// error's description names the item concerned and what went wrong; when a system call failed,
-// its errno is kept as the underlying error.
+// The errors of starting programs, opening URLs and removing or moving items with administrator
+// rights. Each error's description names the item concerned and what went wrong; when a system
+// call failed, its errno is kept as the underlying error.
 
 #include <string>
 
@@ -15,13 +15,13 @@ enum : NSInteger {
     SystemInvalidBundleError = 1,
     // The program could not be started (fork or exec failed).
     SystemLaunchFailedError = 2,
-    // A path the privileged removal does not take (relative, a symbolic link, "." or "..").
+    // A path a privileged command does not take (relative, a symbolic link, "." or "..").
     SystemPathRefusedError = 3,
     // The command that grants administrator rights is not installed.
     SystemPrivilegedCommandMissingError = 4,
     // The user refused or cancelled the authentication, or is not allowed.
     SystemAuthorizationRefusedError = 5,
-    // The removal ran with administrator rights and failed.
+    // A command run with administrator rights failed or did not do its job.
     SystemPrivilegedCommandFailedError = 6,
 };
 

@@ -6,6 +6,7 @@ import http.client
 import json
 import shutil
 import tempfile
+import time
 import unittest
 from pathlib import Path
 
@@ -117,3 +118,15 @@ class FailFirstTest(CollectorCase):
         statuses = [self.post(batch(client_id=f"client-{attempt}")) for attempt in range(3)]
         self.assertEqual(statuses, [503, 503, 204])
         self.assertEqual([entry["client_id"] for entry in self.recorded()], ["client-2"])
+
+
+class AnswerDelayTest(CollectorCase):
+    @classmethod
+    def extra_arguments(cls) -> list:
+        return ["--answer-delay", "0.3"]
+
+    def test_an_accepted_batch_is_recorded_at_once_and_answered_late(self):
+        started = time.monotonic()
+        self.assertEqual(self.post(batch()), 204)
+        self.assertGreaterEqual(time.monotonic() - started, 0.3)
+        self.assertEqual(len(self.recorded()), 1)

@@ -108,6 +108,27 @@ class PackageServerTest(unittest.TestCase):
                 self.assertLess(len(body), len(self.package))
                 self.assertEqual(body, self.package[:len(body)])
 
+    def test_large_body_declares_and_sends_sixteen_mebibytes_of_filler(self):
+        self.assertEqual(self.set_mode("large-body"), 200)
+        response, body = self.get()
+        self.assertEqual(response.getheader("Content-Length"), str(16 * 1024 * 1024))
+        self.assertEqual(body, bytes(16 * 1024 * 1024))
+
+    def test_longer_than_length_sends_the_package_twice_under_its_own_length(self):
+        self.assertEqual(self.set_mode("longer-than-length"), 200)
+        with socket.create_connection(("127.0.0.1", self.server.port), timeout=10) as raw:
+            with self.trusting.wrap_socket(raw, server_hostname="127.0.0.1") as connection:
+                connection.sendall(f"GET {PACKAGE_PATH} HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n".encode())
+                received = bytearray()
+                try:
+                    while piece := connection.recv(64 * 1024):
+                        received += piece
+                except (ConnectionError, ssl.SSLError):
+                    pass
+        head, _, body = bytes(received).partition(b"\r\n\r\n")
+        self.assertIn(f"Content-Length: {len(self.package)}".encode(), head)
+        self.assertEqual(body, self.package * 2)
+
     def test_http_500_answers_an_html_error_page(self):
         self.assertEqual(self.set_mode("http-500"), 200)
         response, body = self.get()

@@ -19,6 +19,7 @@ import hmac
 import json
 import sys
 import threading
+import time
 from pathlib import Path
 from urllib.parse import parse_qs, urlsplit
 
@@ -35,6 +36,7 @@ class CollectorServer(serving.QuietThreadingHTTPServer):
         self.batches = serving.JsonLineLog(arguments.out)
         self.down_until_file = arguments.down_until_file
         self._failures_left = arguments.fail_first
+        self.answer_delay = arguments.answer_delay
         self._failures_lock = threading.Lock()
         super().__init__((serving.LOOPBACK, arguments.port), CollectRequestHandler)
 
@@ -105,6 +107,7 @@ class CollectRequestHandler(serving.QuietRequestHandler):
             self.answer(400, str(error))
             return
         self.server.batches.write({"measurement_id": measurement_id, "client_id": client_id, "events": events})
+        time.sleep(self.server.answer_delay)
         self.answer(204)
 
     def do_GET(self):
@@ -134,6 +137,8 @@ def parse_arguments(argv: list[str]) -> argparse.Namespace:
                         help="answer 503 to the first N requests (to exercise retries)")
     parser.add_argument("--down-until-file", type=Path, metavar="PATH",
                         help="answer 503 while PATH exists")
+    parser.add_argument("--answer-delay", type=float, default=0, metavar="SECONDS",
+                        help="wait this long before answering an accepted batch (a slow collector)")
     return parser.parse_args(argv)
 
 

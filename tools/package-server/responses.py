@@ -1,6 +1,6 @@
 """The package server's ways of answering a package request, one per mode: the normal answer and
 the faults a downloader must survive (lies about the length, cuts, resets, stalls, slowness,
-errors, redirects and bodies that are not the package). Each answer writes through the request
+errors, redirects and bodies that are not the package or far too large). Each answer writes through the request
 handler's helpers, which count the body bytes that went out."""
 
 import os
@@ -11,6 +11,7 @@ import time
 # The longest any stall lasts; a client that waits this long is given up on.
 STALL_LIMIT_SECONDS = 600
 CHUNK_SIZE = 64 * 1024
+LARGE_BODY_SIZE = 16 * 1024 * 1024
 ERROR_PAGE = b"<html><head><title>500</title></head><body><h1>Internal Server Error</h1></body></html>\n"
 
 
@@ -70,6 +71,29 @@ def slow_drip(handler, body: bytes) -> None:
         time.sleep(handler.server.drip_interval)
 
 
+def trickle(handler, body: bytes) -> None:
+    """Promises the whole length, then sends ten bytes a second: never quite stalled, never done."""
+    handler.send_head(200, "application/zip", length=len(body))
+    for piece in pieces(body, 1):
+        handler.send_body(piece)
+        time.sleep(0.1)
+
+
+def longer_than_length(handler, body: bytes) -> None:
+    """Declares the package's length, then sends the package and as much again."""
+    handler.send_head(200, "application/zip", length=len(body))
+    handler.send_body(body)
+    handler.send_body(body)
+
+
+def large_body(handler, body: bytes) -> None:
+    """A declared body of LARGE_BODY_SIZE bytes of filler, whatever the package is: many blocks."""
+    handler.send_head(200, "application/zip", length=LARGE_BODY_SIZE)
+    filler = bytes(CHUNK_SIZE)
+    for _ in range(LARGE_BODY_SIZE // CHUNK_SIZE):
+        handler.send_body(filler)
+
+
 def http_500(handler, body: bytes) -> None:
     handler.send_head(500, "text/html; charset=utf-8", length=len(ERROR_PAGE))
     handler.send_body(ERROR_PAGE)
@@ -107,6 +131,9 @@ ANSWERS = {
     "reset-mid-body": reset_mid_body,
     "stall-after-headers": stall_after_headers,
     "slow-drip": slow_drip,
+    "trickle": trickle,
+    "longer-than-length": longer_than_length,
+    "large-body": large_body,
     "stall-tls-handshake": normal,
     "http-500": http_500,
     "redirect-to-http": redirect_to_http,

@@ -6,10 +6,13 @@
 #include "installer/engine/InstallNotifications.h"
 #include "installer/engine/PercentString.h"
 #include "installer/engine/TrackModel.h"
+#include "tests/platform/foundation/SystemTesting.h"
 
 namespace {
 
 TEST(PercentString, BelowOneTwoDecimalsOtherwiseTheFormatter) {
+    // The formatter follows the user's locale: these cases are about an English one.
+    testing_system::ScopedEnvironment locale("LC_ALL", "en_US.UTF-8");
     struct Case {
         int places;
         double x;
@@ -30,6 +33,25 @@ TEST(PercentString, BelowOneTwoDecimalsOtherwiseTheFormatter) {
     }
 }
 
+TEST(PercentString, FromOneTheSeparatorIsTheUsersBelowOneAlwaysAPoint) {
+    struct Case {
+        const char* locale;
+        double x;
+        const char* text;
+    };
+    for (auto c : std::vector<Case>{
+             {"de_DE.UTF-8", 45.678, "45,68"},
+             {"de_DE.UTF-8", 1.5, "1,5"},
+             {"fr_FR.UTF-8", 45.5, "45,5"},
+             {"en_GB.UTF-8", 45.5, "45.5"},
+             // Below one the text is printed with a fixed format, whatever the locale.
+             {"de_DE.UTF-8", 0.5, "0.50"},
+         }) {
+        testing_system::ScopedEnvironment locale("LC_ALL", c.locale);
+        EXPECT_EQ(percentString(2, c.x).UTF8String(), c.text) << c.locale << " " << c.x;
+    }
+}
+
 TEST(PercentString, PlainDoubleDescriptionKeepsOneDecimal) {
     EXPECT_EQ(plainDoubleDescription(0).UTF8String(), "0.0");
     EXPECT_EQ(plainDoubleDescription(100).UTF8String(), "100.0");
@@ -43,9 +65,22 @@ TEST(FailedReason, CasesInOrderWithTheirNames) {
 }
 
 TEST(InstallNotifications, FixedNamesMadeOnce) {
-    EXPECT_EQ(InstallNotification::downloaderProgress(), NSString("com.velmo.installer.notification.downloader.progress"));
-    EXPECT_EQ(InstallNotification::launchedFailed(), NSString("com.velmo.installer.notification.launched.failed"));
-    EXPECT_EQ(&InstallNotification::installerFinish(), &InstallNotification::installerFinish());
+    struct Case {
+        const NSString& (*name)();
+        const char* text;
+    };
+    for (const Case& c : {
+             Case{InstallNotification::downloaderProgress, "com.velmo.installer.notification.downloader.progress"},
+             Case{InstallNotification::downloaderFinished, "com.velmo.installer.notification.downloader.finished"},
+             Case{InstallNotification::downloaderFailed, "com.velmo.installer.notification.downloader.failed"},
+             Case{InstallNotification::installerFinish, "com.velmo.installer.notification.installer.finish"},
+             Case{InstallNotification::installerFailed, "com.velmo.installer.notification.installer.failed"},
+             Case{InstallNotification::launchedFinish, "com.velmo.installer.notification.launched.finish"},
+             Case{InstallNotification::launchedFailed, "com.velmo.installer.notification.launched.failed"},
+         }) {
+        EXPECT_EQ(c.name().UTF8String(), c.text);
+        EXPECT_EQ(&c.name(), &c.name()) << c.text << " is made once";
+    }
 }
 
 TEST(TrackModel, DecodingNeedsAllFourKeys) {

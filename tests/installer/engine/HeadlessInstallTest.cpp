@@ -18,10 +18,12 @@
 #include <vector>
 
 #include "platform/foundation/NSPropertyListSerialization.h"
+#include "tests/installer/engine/HeadlessTest.h"
+#include "tests/support/AnalyticsCollector.h"
+#include "tests/support/StalledCollector.h"
 #include "tests/installer/engine/PackageSigning.h"
 #include "tests/platform/foundation/SystemTesting.h"
 #include "tests/support/PackageServer.h"
-#include "tests/support/TestPaths.h"
 
 namespace fs = std::filesystem;
 using testing_system::readText;
@@ -30,138 +32,14 @@ using testing_system::writeText;
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::vector<std::string> out;  // standard output, line by line
-    std::string err;
+using headless::Outcome;
+using headless::Sandbox;
+using headless::waitFor;
 
-    std::string lastErrorLine() const {
-        std::istringstream in(err);
-        std::string line, last;
-        while (std::getline(in, line)) {
-            if (!line.empty()) last = line;
-        }
-        return last;
-    }
-    std::vector<std::string> events() const {
-        std::vector<std::string> labels;
-        for (const auto& line : out) {
-            const std::string prefix = "GA4 Download_Install_Desktop,el:";
-            if (line.rfind(prefix, 0) == 0) labels.push_back(line.substr(prefix.size()));
-        }
-        return labels;
-    }
-    bool printed(const std::string& line) const { return std::find(out.begin(), out.end(), line) != out.end(); }
-};
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> result;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) result.push_back(line);
-    return result;
-}
-
-// A sandbox for one run of the installer.
-class Sandbox {
-public:
-    Sandbox() {
-        for (const char* folder : {"home", "data", "config", "Applications"}) fs::create_directories(tmp / folder);
-    }
-
-    std::string applications() const { return tmp / "Applications"; }
-    std::string product() const { return applications() + "/Velmo Pixo.app"; }
-    std::string data() const { return tmp / "data"; }
-    std::string launchLog() const { return data() + "/com.velmo.Pixo/launches.log"; }
-    std::string supportFolder() const { return data() + "/com.velmo.installer/VelmoInstaller"; }
-    std::string trackingRecord() const { return data() + "/VelmoTrack/Velmo Pixo.plist"; }
-
-    Outcome run(const PackageServer& server, std::vector<std::string> extra) const {
-        std::vector<std::string> args = {installer(), "--headless", "--package-server", server.baseURL(),
-                                         "--applications-dir", applications(), "--ca-file", server.caFile()};
-        args.insert(args.end(), extra.begin(), extra.end());
-        std::string out = tmp / "stdout", err = tmp / "stderr";
-        pid_t pid = ::fork();
-        if (pid == 0) {
-            ::setenv("HOME", (tmp / "home").c_str(), 1);
-            ::setenv("XDG_DATA_HOME", data().c_str(), 1);
-            ::setenv("XDG_CONFIG_HOME", (tmp / "config").c_str(), 1);
-            ::unsetenv("DISPLAY");
-            ::unsetenv("WAYLAND_DISPLAY");
-            ::freopen(out.c_str(), "w", stdout);
-            ::freopen(err.c_str(), "w", stderr);
-            std::vector<char*> argv;
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        Outcome outcome;
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        int status = 0;
-        while (::waitpid(pid, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                ::kill(pid, SIGKILL);
-                ::waitpid(pid, &status, 0);
-                ADD_FAILURE() << "the installer did not finish within two minutes";
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        outcome.out = lines(readText(out));
-        outcome.err = readText(err);
-        return outcome;
-    }
-
-    // Ends the product started by the installer (it waits for a polite quit when there is no display).
-    void stopLaunchedProducts() const {
-        std::istringstream log(readText(launchLog()));
-        for (std::string line; std::getline(log, line);) {
-            auto at = line.find("pid=");
-            if (at != std::string::npos) ::kill(std::stoi(line.substr(at + 4)), SIGTERM);
-        }
-    }
-
-    static std::string installer() { return zrtest::buildDir() + "/VelmoInstaller.app/Contents/MacOS/VelmoInstaller"; }
-
-    TemporaryDirectory tmp;
-};
-
-bool waitFor(const std::function<bool()>& condition) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
-class HeadlessInstallTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        server_ = std::make_unique<PackageServer>(PackageServer::Options{.package = package(), .log = logFile()});
-    }
-    static void TearDownTestSuite() { server_.reset(); }
-    void SetUp() override { server_->setMode("normal"); }
-    void TearDown() override { sandbox.stopLaunchedProducts(); }
-
-    static std::string package() { return zrtest::buildDir() + "/tools/velmopixo.zip"; }
-    static fs::path logFile() { return fs::temp_directory_path() / ("zr-headless-" + std::to_string(::getpid()) + ".log"); }
-    static int packageRequests() {
-        std::istringstream log(readText(logFile()));
-        int count = 0;
-        for (std::string line; std::getline(log, line);) {
-            if (line.find("\"/package/velmopixo.zip\"") != std::string::npos) ++count;
-        }
-        return count;
-    }
-
-    static inline std::unique_ptr<PackageServer> server_;
-    Sandbox sandbox;
-};
+class HeadlessInstallTest : public HeadlessTest {};
 
 TEST_F(HeadlessInstallTest, AWholeRunInstallsStartsAndReportsTheProduct) {
-    Outcome o = sandbox.run(*server_, {});
+    Outcome o = sandbox.run(server(), {});
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.events(), (std::vector<std::string>{"launch_setup", "start_download", "download_result=successful",
                                                     "install_finished=successful", "start_app=successful"}));
@@ -191,8 +69,8 @@ TEST_F(HeadlessInstallTest, EachFaultEndsInItsStepAndCause) {
              {"not-a-zip", "failed: step=install_finished reason=install", "安装失败"},
          }) {
         Sandbox box;
-        server_->setMode(c.mode);
-        Outcome o = box.run(*server_, {});
+        setMode(c.mode);
+        Outcome o = box.run(server(), {});
         EXPECT_EQ(o.status, 1) << c.mode << "\n" << o.err;
         EXPECT_EQ(o.lastErrorLine(), c.lastLine) << c.mode;
         EXPECT_TRUE(o.printed(c.consoleLine)) << c.mode;
@@ -201,22 +79,122 @@ TEST_F(HeadlessInstallTest, EachFaultEndsInItsStepAndCause) {
     }
 }
 
+TEST_F(HeadlessInstallTest, ADownloadStopsAtItsDeclaredLengthOrWithoutOneAtThePackageSizeSetting) {
+    const std::string packageSize = std::to_string(fs::file_size(headless::builtPackage()));
+    struct Case {
+        const char* mode;
+        std::vector<std::string> arguments;
+        int status;
+        const char* lastLine;  // of a failed run
+    };
+    for (const Case& c : std::vector<Case>{
+             // The package, then as much again: what follows the declared length is not read.
+             {"longer-than-length", {}, 0, ""},
+             {"no-content-length", {"-VelmoMaximumPackageSize", packageSize}, 0, ""},
+             // A body without a length that never ends, and the package itself one byte too long.
+             {"endless-body", {"-VelmoMaximumPackageSize", "1048576"}, 1, "failed: step=download_result reason=server"},
+             {"no-content-length",
+              {"-VelmoMaximumPackageSize", std::to_string(std::stoll(packageSize) - 1)},
+              1,
+              "failed: step=download_result reason=server"},
+         }) {
+        SCOPED_TRACE(c.mode);
+        Sandbox box;
+        setMode(c.mode);
+        Outcome o = box.run(server(), c.arguments);
+        box.stopLaunchedProducts();
+        EXPECT_EQ(o.status, c.status) << o.err;
+        if (c.status == 0) {
+            EXPECT_TRUE(fs::exists(box.product() + "/Contents/MacOS/VelmoPixo"));
+        } else {
+            EXPECT_EQ(o.lastErrorLine(), c.lastLine);
+            EXPECT_TRUE(o.printed("下载失败"));
+            EXPECT_LE(fs::file_size(box.supportFolder() + "/tmp/velmopixo.zip"), 1048576u) << "nothing past the limit";
+        }
+    }
+}
+
 TEST_F(HeadlessInstallTest, AnUnwritableDownloadFolderIsAWriteFailure) {
     // A file where the bundle identifier's folder belongs: neither folder can be made, so the
     // stream cannot open and the first block fails to be written.
     fs::create_directories(sandbox.data());
     writeText(sandbox.data() + "/com.velmo.installer", "in the way");
-    Outcome o = sandbox.run(*server_, {});
+    Outcome o = sandbox.run(server(), {});
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.lastErrorLine(), "failed: step=download_result reason=write") << o.err;
     EXPECT_TRUE(o.printed("[ZRDebug] create directory at:" + sandbox.supportFolder() + " failed"));
     EXPECT_TRUE(o.printed("[ZRDebug] create directory at:" + sandbox.supportFolder() + "/tmp failed"));
 }
 
+TEST_F(HeadlessInstallTest, APackageServerSettingThatMakesNoHttpsURLIsRefusedAtStart) {
+    for (const char* setting : {"https://exa mple.com", "%%%", "http://127.0.0.1:8443", "https://"}) {
+        const int requestsBefore = packageRequests();
+        Outcome o = sandbox.runWithArguments({"--package-server", setting, "--applications-dir", sandbox.applications()});
+        EXPECT_EQ(o.status, 64) << setting << "\n" << o.err;
+        EXPECT_NE(o.lastErrorLine().find(std::string("the package server \"") + setting + "\" (setting VelmoPackageServer)"),
+                  std::string::npos)
+            << o.err;
+        EXPECT_EQ(o.events(), std::vector<std::string>{}) << setting << ": the application did not start";
+        EXPECT_EQ(packageRequests(), requestsBefore);
+    }
+}
+
+TEST_F(HeadlessInstallTest, AWriteFailureHalfWayThroughAManyBlockDownloadIsAWriteFailure) {
+    // The package file may not grow past 3 MiB: the download fails on a later block, while the
+    // server still has much of its 16 MiB to send, so the task is cancelled in mid-transfer and
+    // its cancellation must not replace the cause.
+    setMode("large-body");
+    Outcome o = sandbox.run(server(), {}, {.fileSizeLimit = 3 * 1024 * 1024 + 1000});
+    EXPECT_EQ(o.status, 1) << o.err;
+    EXPECT_EQ(o.lastErrorLine(), "failed: step=download_result reason=write");
+    EXPECT_TRUE(o.printed("下载失败"));
+    EXPECT_TRUE(fs::is_empty(sandbox.applications()));
+}
+
+TEST_F(HeadlessInstallTest, UsageEventsAreDeliveredBeforeTheOutcomeIsPrintedLast) {
+    // A collector that takes the events at once, one that answers each batch half a second late
+    // (so that deliveries are still under way when the run fails), and one that never answers:
+    // either way the failure is the last line, and what could not be delivered waits in the
+    // queue for the next start.
+    AnalyticsCollector prompt({});
+    AnalyticsCollector slow({.answerDelaySeconds = 0.5});
+    StalledCollector stalled;
+    struct Case {
+        const char* name;
+        std::string endpoint;
+        const AnalyticsCollector* collector;  // none when nothing is delivered
+    };
+    for (const Case& c : {Case{"prompt collector", prompt.endpoint(), &prompt},
+                          Case{"slow collector", slow.endpoint(), &slow},
+                          Case{"stalled collector", stalled.endpoint(), nullptr}}) {
+        SCOPED_TRACE(c.name);
+        Sandbox box;
+        setMode("http-500");
+        const auto started = std::chrono::steady_clock::now();
+        Outcome o = box.run(server(), {"-AnalyticsEndpoint", c.endpoint, "-AnalyticsMeasurementId", "G-TEST",
+                                       "-AnalyticsApiSecret", "collector-secret-7d1f"});
+        // The stalled collector would hold a request for ten minutes: the run ends after its
+        // two-second wait for delivery, not when the collector lets go.
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+        EXPECT_EQ(o.status, 1) << o.err;
+        EXPECT_EQ(o.lastErrorLine(), "failed: step=install_finished reason=install") << o.err;
+        EXPECT_NE(o.err.find("[Analytics] delivering events to"), std::string::npos) << "debug lines";
+        const std::string queue = readText(box.analyticsQueue());
+        if (c.collector) {
+            std::vector<std::string> labels;
+            for (const auto& event : c.collector->events()) labels.push_back(event["params"]["el"]);
+            EXPECT_EQ(labels, (std::vector<std::string>{"launch_setup", "start_download", "download_result=successful"}));
+            EXPECT_EQ(queue, "") << "nothing is left to deliver";
+        } else {
+            EXPECT_NE(queue.find("download_result=successful"), std::string::npos) << "kept for the next start";
+        }
+    }
+}
+
 TEST_F(HeadlessInstallTest, ARetryAfterAnUnpackingFailureUnpacksAgainWithoutDownloading) {
-    server_->setMode("not-a-zip");
+    setMode("not-a-zip");
     int before = packageRequests();
-    Outcome o = sandbox.run(*server_, {"--retries", "2"});
+    Outcome o = sandbox.run(server(), {"--retries", "2"});
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(packageRequests() - before, 1) << "one download, then unpacking the same archive";
     EXPECT_EQ(o.events(), (std::vector<std::string>{"launch_setup", "start_download", "download_result=successful",
@@ -226,9 +204,9 @@ TEST_F(HeadlessInstallTest, ARetryAfterAnUnpackingFailureUnpacksAgainWithoutDown
 }
 
 TEST_F(HeadlessInstallTest, ARetryAfterADownloadFailureDownloadsAgain) {
-    server_->setMode("cut-mid-body");
+    setMode("cut-mid-body");
     int before = packageRequests();
-    Outcome o = sandbox.run(*server_, {"--retries", "1"});
+    Outcome o = sandbox.run(server(), {"--retries", "1"});
     EXPECT_EQ(o.status, 1) << o.err;
     EXPECT_EQ(packageRequests() - before, 2);
     EXPECT_EQ(o.events().back(), "download_result=failed#action=try_again");
@@ -237,21 +215,22 @@ TEST_F(HeadlessInstallTest, ARetryAfterADownloadFailureDownloadsAgain) {
 TEST_F(HeadlessInstallTest, AnInstalledCopyStopsTheRunUnlessReplaced) {
     fs::create_directories(sandbox.product() + "/Contents");
     writeText(sandbox.product() + "/Contents/Old.txt", "old");
-    Outcome refused = sandbox.run(*server_, {});
+    Outcome refused = sandbox.run(server(), {});
     EXPECT_EQ(refused.status, 3);
     EXPECT_EQ(refused.events(), (std::vector<std::string>{"launch_setup"}));
     EXPECT_NE(refused.err.find("--replace"), std::string::npos);
 
-    Outcome replaced = sandbox.run(*server_, {"--replace"});
+    Outcome replaced = sandbox.run(server(), {"--replace"});
     EXPECT_EQ(replaced.status, 0) << replaced.err;
     EXPECT_FALSE(fs::exists(sandbox.product() + "/Contents/Old.txt")) << "the old copy was removed first";
     EXPECT_TRUE(fs::exists(sandbox.product() + "/Contents/MacOS/VelmoPixo"));
+    EXPECT_EQ(sandbox.hiddenEntries(), std::vector<std::string>{}) << "the set-aside copy is gone";
 }
 
 TEST_F(HeadlessInstallTest, ReplacingAskARunningCopyToQuit) {
-    ASSERT_EQ(sandbox.run(*server_, {}).status, 0);
+    ASSERT_EQ(sandbox.run(server(), {}).status, 0);
     ASSERT_TRUE(waitFor([&] { return fs::exists(sandbox.launchLog()); }));
-    Outcome again = sandbox.run(*server_, {"--replace"});
+    Outcome again = sandbox.run(server(), {"--replace"});
     EXPECT_EQ(again.status, 0) << again.err;
     EXPECT_TRUE(waitFor([&] { return readText(sandbox.launchLog()).find(" quit") != std::string::npos; }))
         << "the first copy got a polite quit";
@@ -261,7 +240,7 @@ TEST_F(HeadlessInstallTest, ATrackingRecordWithOtherContentIsReplaced) {
     fs::create_directories(fs::path(sandbox.trackingRecord()).parent_path());
     NSPropertyListValue old = NSPropertyListValue::Dictionary{{"NoYouToBePhoto", true}, {"ProTrack", true}, {"LinkTrack", "x"}};
     ASSERT_TRUE(NSPropertyListSerialization::writePropertyList(old, NSString(sandbox.trackingRecord())));
-    ASSERT_EQ(sandbox.run(*server_, {}).status, 0);
+    ASSERT_EQ(sandbox.run(server(), {}).status, 0);
     auto record = NSPropertyListSerialization::propertyListWithContentsOfFile(NSString(sandbox.trackingRecord()));
     ASSERT_TRUE(record && record->isDictionary());
     EXPECT_EQ(record->dictionary().size(), 2u);
@@ -274,8 +253,8 @@ TEST_F(HeadlessInstallTest, WithAPublicKeyOnlyThePackageItSignedIsInstalled) {
     const PackageSigningKey maker, other;
     TemporaryDirectory keys;
     const std::string signature = keys / "velmopixo.zip.sig";
-    writeText(signature, maker.sign(package()));
-    PackageServer signing({.package = package(), .signature = signature});
+    writeText(signature, maker.sign(headless::builtPackage()));
+    PackageServer signing({.package = headless::builtPackage(), .signature = signature});
     struct Case {
         const char* name;
         const PackageServer& server;
@@ -285,7 +264,7 @@ TEST_F(HeadlessInstallTest, WithAPublicKeyOnlyThePackageItSignedIsInstalled) {
     for (const Case& c : std::vector<Case>{
              {"signed by the configured key", signing, maker.publicKeyBase64(), 0},
              {"signed by another key", signing, other.publicKeyBase64(), 1},
-             {"no signature served", *server_, maker.publicKeyBase64(), 1},
+             {"no signature served", server(), maker.publicKeyBase64(), 1},
          }) {
         Sandbox box;
         Outcome o = box.run(c.server, {"-VelmoPackagePublicKey", c.key});

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/analytics/MeasurementClient.h"
-#include "tests/platform/analytics/AnalyticsCollector.h"
+#include "tests/support/AnalyticsCollector.h"
 
 namespace analytics_testing {
 

@@ -4,7 +4,7 @@
 
 #include "platform/analytics/AnalyticsEvent.h"
 #include "tests/platform/analytics/AnalyticsTesting.h"
-#include "tests/platform/analytics/StalledCollector.h"
+#include "tests/support/StalledCollector.h"
 
 namespace {
 

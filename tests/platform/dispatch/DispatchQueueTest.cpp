@@ -24,6 +24,11 @@ TEST(SerialQueue, RunsBlocksOneAtATimeInEachSubmittersOrder) {
     auto queue = make<DispatchQueue>("com.test.serial");
     EXPECT_EQ(queue->label(), "com.test.serial");
     constexpr int kThreads = 4, kBlocks = 200;
+    // The queue is held by its first block until every submitter is done, so all the blocks wait
+    // together: a queue that ran them on more than one worker, or out of order, has every chance
+    // to, however the machine schedules the submitters.
+    Gate allSubmitted;
+    queue->async([&] { allSubmitted.waitOpen(); });
     std::atomic<bool> inside{false};
     std::atomic<int> overlaps{0};
     std::vector<std::vector<int>> seen(kThreads);  // written only by the queue's blocks
@@ -35,17 +40,15 @@ TEST(SerialQueue, RunsBlocksOneAtATimeInEachSubmittersOrder) {
                 queue->async([&, t, i] {
                     if (inside.exchange(true)) ++overlaps;
                     seen[t].push_back(i);
-                    // Stays inside a little, so that a second thread running the queue shows.
-                    for (int k = 0; k < 5; ++k) std::this_thread::yield();
                     inside = false;
                 });
             }
             queue->async([&] { DispatchQueue::main()->async([&] { ++finished; }); });
         });
     }
-    const bool done = runMainUntil([&] { return finished == kThreads; });
     for (auto& s : submitters) s.join();
-    ASSERT_TRUE(done);
+    allSubmitted.open();
+    ASSERT_TRUE(runMainUntil([&] { return finished == kThreads; }));
     EXPECT_EQ(overlaps, 0);
     for (const auto& s : seen) {
         ASSERT_EQ(s.size(), static_cast<std::size_t>(kBlocks));

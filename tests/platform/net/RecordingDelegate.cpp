@@ -43,12 +43,33 @@ bool DataRecorder::waitForCompletion(std::chrono::seconds guard) const {
     return changed_.wait_for(lock, guard, [this] { return record_.completions > 0 && callsInside_ == 0; });
 }
 
+void DataRecorder::setBystander(NSURLSessionTask* task) {
+    std::lock_guard lock(mutex_);
+    bystander_ = task;
+}
+
+bool DataRecorder::isBystander(NSURLSessionTask* task, bool completion) {
+    std::lock_guard lock(mutex_);
+    if (!task || task != bystander_) return false;
+    if (completion) {
+        bystanderCompleted_ = true;
+        changed_.notify_all();
+    }
+    return true;
+}
+
+bool DataRecorder::waitForBystander(std::chrono::seconds guard) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, guard, [this] { return bystanderCompleted_; });
+}
+
 bool DataRecorder::waitForInvalidation(std::chrono::seconds guard) const {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, guard, [this] { return record_.invalidations > 0 && callsInside_ == 0; });
 }
 
 void DataRecorder::didReceiveDataImpl(NSURLSession* session, NSURLSessionDataTask* task, NSData* data) {
+    if (isBystander(task)) return;
     Call call(*this, session, "data");
     const NSURLSessionTaskState state = task->state();
     const std::int64_t received = task->countOfBytesReceived();
@@ -66,15 +87,21 @@ void DataRecorder::didReceiveDataImpl(NSURLSession* session, NSURLSessionDataTas
     if (onData) onData(task, bodySize);
 }
 
-void DataRecorder::didCompleteImpl(NSURLSession* session, NSURLSessionTask*, NSError* error) {
+void DataRecorder::didCompleteImpl(NSURLSession* session, NSURLSessionTask* task, NSError* error) {
+    if (isBystander(task, true)) return;
     Call call(*this, session, "complete");
     std::lock_guard lock(mutex_);
     ++record_.completions;
     record_.error = error;
 }
 
-void RecordingDelegate::didReceiveResponseImpl(NSURLSession* session, NSURLSessionDataTask*, NSURLResponse* response,
+void RecordingDelegate::didReceiveResponseImpl(NSURLSession* session, NSURLSessionDataTask* task,
+                                               NSURLResponse* response,
                                                NSURLSessionResponseCompletionHandler completionHandler) {
+    if (isBystander(task)) {
+        completionHandler(NSURLSessionResponseDisposition::Allow);
+        return;
+    }
     {
         Call call(*this, session, "response");
         std::lock_guard lock(mutex_);

@@ -42,9 +42,14 @@ public:
     // Runs inside each data call, after it was recorded (on the delegate queue).
     std::function<void(NSURLSessionDataTask*, std::size_t bodySize)> onData;
 
+    // Another task of the same session whose callbacks are not recorded: only its completion is
+    // counted (waitForBystander). Set before it is resumed.
+    void setBystander(NSURLSessionTask* task);
+
     // Wait, with a guard that fails instead of hanging; false when the guard ran out.
     bool waitForCompletion(std::chrono::seconds guard = std::chrono::seconds(30)) const;
     bool waitForInvalidation(std::chrono::seconds guard = std::chrono::seconds(30)) const;
+    bool waitForBystander(std::chrono::seconds guard = std::chrono::seconds(30)) const;
 
 protected:
     // Checks and records one call; `event` names it.
@@ -59,10 +64,15 @@ protected:
         DataRecorder& recorder_;
     };
 
+    // Answers whether the call belongs to the bystander (and counts its completion).
+    bool isBystander(NSURLSessionTask* task, bool completion = false);
+
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     Record record_;
     int callsInside_ = 0;
+    NSURLSessionTask* bystander_ = nullptr;
+    bool bystanderCompleted_ = false;
 };
 
 class RecordingDelegate : public DataRecorder {

@@ -11,11 +11,11 @@
 #include <thread>
 
 #include "platform/net/NSHTTPURLResponse.h"
+#include "platform/net/URLTransfer.h"
 #include "tests/platform/net/URLSessionTesting.h"
 
 namespace {
 
-constexpr std::size_t kBlockLimit = 256 * 1024;
 
 bool isPrefixOf(const std::vector<std::uint8_t>& part, const std::vector<std::uint8_t>& whole) {
     return part.size() <= whole.size() && std::equal(part.begin(), part.end(), whole.begin());
@@ -70,7 +70,7 @@ TEST_P(CompletedLoad, DeliversTheWholeBodyInOrder) {
     }
     for (std::size_t blockSize : record.blockSizes) {
         EXPECT_GT(blockSize, 0u);
-        EXPECT_LE(blockSize, kBlockLimit);
+        EXPECT_LE(blockSize, URLTransfer::kBlockSize);
     }
 }
 
@@ -78,6 +78,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, CompletedLoad,
                          ::testing::Values(SuccessCase{"normal", 200, true, "application/zip", true},
                                            SuccessCase{"no-content-length", 200, false, "application/zip", true},
                                            SuccessCase{"slow-drip", 200, true, "application/zip", true},
+                                           // The body ends at its declared length; what follows is not read.
+                                           SuccessCase{"longer-than-length", 200, true, "application/zip", true},
                                            SuccessCase{"http-500", 500, true, "text/html", false}),
                          nameOfMode<SuccessCase>);
 

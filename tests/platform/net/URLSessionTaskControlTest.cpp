@@ -4,7 +4,9 @@
 #include <future>
 #include <thread>
 
+#include "platform/net/URLTransfer.h"
 #include "tests/platform/net/URLSessionTesting.h"
+#include "tests/platform/system/SystemTestSupport.h"
 
 namespace {
 
@@ -31,6 +33,14 @@ private:
     std::promise<void> released_;
 };
 
+// Waits for the response, or for `bytes` of the body; false when they did not come within the guard.
+bool waitUntilResponse(const URLSessionTest::Load& load) {
+    return system_testing::waitUntil([&] { return load.delegate->record().response != nullptr; });
+}
+bool waitUntilDelivered(const URLSessionTest::Load& load, std::size_t bytes) {
+    return system_testing::waitUntil([&] { return load.delegate->record().body.size() >= bytes; });
+}
+
 TEST_F(URLSessionTest, NewTaskIsSuspendedUntilResumed) {
     const Load load = prepare(server().packageURL());
     EXPECT_EQ(load.task->state(), NSURLSessionTaskState::Suspended);
@@ -52,11 +62,12 @@ TEST_F(URLSessionTest, SuspendedTaskReadsNothingUntilResumed) {
     EXPECT_EQ(load.task->state(), NSURLSessionTaskState::Suspended);
     gate.release();
     // Once the call in progress has returned, nothing more may arrive while the task is held:
-    // the server goes on dripping for these 300 ms, but no byte is read or delivered.
+    // the server goes on dripping for as long as another task of the session takes to load a
+    // whole dripped body, but no byte of the held task is read or delivered.
     load.session->delegateQueue()->sync([] {});
     const std::size_t deliveredAtSuspend = load.delegate->record().body.size();
     const std::int64_t receivedAtSuspend = load.task->countOfBytesReceived();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    loadBystander(load);
     EXPECT_EQ(load.delegate->record().body.size(), deliveredAtSuspend);
     EXPECT_EQ(load.task->countOfBytesReceived(), receivedAtSuspend);
     EXPECT_EQ(load.task->state(), NSURLSessionTaskState::Suspended);
@@ -71,18 +82,56 @@ TEST_F(URLSessionTest, SuspendedTaskReadsNothingUntilResumed) {
 }
 
 TEST_F(URLSessionTest, IdleTimeoutDoesNotRunWhileSuspended) {
+    ScopedManualClock time;
     setMode("slow-drip");
     const Load load = prepare(server().packageURL(), 2);
     FirstBlockGate gate(load);
     ASSERT_TRUE(gate.waitForFirstBlock());
     load.task->suspend();
     gate.release();
-    // Held for longer than its two-second timeout.
-    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    // Held for longer than its two-second timeout, and the transfer thread has looked at it since.
+    time.clock->advance(3.0);
+    loadBystander(load);
+    EXPECT_FALSE(load.task->error());
     load.task->resume();
     ASSERT_TRUE(load.delegate->waitForCompletion());
     EXPECT_FALSE(load.delegate->record().error);
     EXPECT_TRUE(load.delegate->record().body == body());
+}
+
+TEST_F(URLSessionTest, IdleTimeoutIsDueOnTheDispatchClock) {
+    ScopedManualClock time;
+    setMode("stall-after-headers");
+    const Load load = start(server().packageURL(), 60);
+    ASSERT_TRUE(waitUntilResponse(load));
+    // The idle interval starts when the transfer thread takes the delegate's answer to the
+    // response, which may come just after the clock moved: then only the next move is past it.
+    bool completed = false;
+    for (int moves = 0; moves < 3 && !completed; ++moves) {
+        time.clock->advance(61.0);
+        completed = load.delegate->waitForCompletion(std::chrono::seconds(2));
+    }
+    ASSERT_TRUE(completed);
+    expectFailure(load, NSURLErrorTimedOut, server().packageURL());
+    EXPECT_NE(load.delegate->record().error->localizedDescription().UTF8String().find("no data arrived for 60 seconds"),
+              std::string::npos);
+}
+
+TEST_F(URLSessionTest, ReadingBelowTheLowSpeedLimitForTheWholeTimeoutTimesOut) {
+    ScopedManualClock time;
+    setMode("trickle");
+    auto configuration = trustingConfiguration();
+    configuration->setLowSpeedLimit(1024);
+    const Load load = start(server().packageURL(), 60, configuration);
+    // A few bytes of the trickle have come: the transfer is not idle, only far too slow.
+    ASSERT_TRUE(waitUntilDelivered(load, 3));
+    time.clock->advance(61.0);
+    ASSERT_TRUE(load.delegate->waitForCompletion());
+    expectFailure(load, NSURLErrorTimedOut, server().packageURL());
+    EXPECT_NE(load.delegate->record().error->localizedDescription().UTF8String().find(
+                  "arrived in 60 seconds (below 1024 bytes per second)"),
+              std::string::npos)
+        << load.delegate->record().error->localizedDescription().UTF8String();
 }
 
 TEST_F(URLSessionTest, CancelFromTheDelegateEndsAnEndlessBody) {
@@ -161,7 +210,8 @@ TEST_F(URLSessionTest, SlowDelegateHoldsTheTransferBackInsteadOfBufferingTheBody
     const DataRecorder::Record record = load.delegate->record();
     EXPECT_TRUE(record.body == body());
     // At most the waiting blocks and the one being delivered are ever ahead of the delegate.
-    EXPECT_LE(record.largestBacklog, 5 * 256 * 1024);
+    EXPECT_LE(record.largestBacklog,
+              static_cast<std::int64_t>((URLTransfer::kMaxUndeliveredBlocks + 1) * URLTransfer::kBlockSize));
     EXPECT_GT(record.blockSizes.size(), 5u);
 }
 

@@ -60,3 +60,10 @@ void URLSessionTest::expectFailure(const Load& load, NSInteger code, const std::
     EXPECT_EQ(load.task->error().get(), record.error.get());
     EXPECT_EQ(load.task->state(), NSURLSessionTaskState::Completed);
 }
+
+void URLSessionTest::loadBystander(const Load& load) const {
+    Ref<NSURLSessionDataTask> bystander = load.session->dataTaskWithURL(NSURL::URLWithString(server().packageURL()).get());
+    load.delegate->setBystander(bystander.get());
+    bystander->resume();
+    EXPECT_TRUE(load.delegate->waitForBystander()) << "the other task of the session did not complete";
+}

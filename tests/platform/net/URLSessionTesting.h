@@ -4,8 +4,10 @@
 // 20 ms, so a dripped body takes about a second), sessions that trust the server's authority and
 // record their callbacks, and the checks every load must pass.
 
+#include <memory>
 #include <string>
 
+#include "platform/dispatch/ManualClock.h"
 #include "platform/net/NSMutableURLRequest.h"
 #include "platform/net/NSURLError.h"
 #include "platform/net/NSURLSession.h"
@@ -39,4 +41,23 @@ protected:
     static void expectOrderlyCallbacks(const DataRecorder::Record& record);
     // The load failed with `code` of NSURLErrorDomain, and the description names the URL.
     static void expectFailure(const Load& load, NSInteger code, const std::string& url);
+    // Loads the package once more through another task of the load's session, unrecorded, and
+    // waits until it is done: by then the session's transfer thread has gone round many times,
+    // in real time, after everything the test did before (a suspension, a clock change).
+    void loadBystander(const Load& load) const;
+};
+
+// The dispatch clock replaced by a manual one for the scope, so that timeouts pass only when the
+// test moves the clock.
+class ScopedManualClock {
+public:
+    ScopedManualClock() : previous_(DispatchClock::install(clock)) {}
+    ~ScopedManualClock() { DispatchClock::install(previous_); }
+    ScopedManualClock(const ScopedManualClock&) = delete;
+    ScopedManualClock& operator=(const ScopedManualClock&) = delete;
+
+    const std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+
+private:
+    std::shared_ptr<DispatchClock> previous_;
 };

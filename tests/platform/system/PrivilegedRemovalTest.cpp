@@ -5,26 +5,13 @@
 #include <filesystem>
 
 #include "platform/system/SystemErrors.h"
+#include "tests/platform/system/FakePrivilegeCommand.h"
 #include "tests/platform/system/SystemTestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace system_testing;
-
-// Stands in for the command that grants administrator rights: records its arguments, one per
-// line, then by $ZR_FAKE_AUTHORIZATION refuses as pkexec does (126 dismissed, 127 not allowed),
-// fails, pretends to succeed, or runs the command it was given.
-const char kFakePrivilegeCommand[] = R"(#!/bin/sh
-printf '%s\n' "$@" > "$ZR_TEST_RECORD"
-case "$ZR_FAKE_AUTHORIZATION" in
-  dismiss) exit 126 ;;
-  deny) exit 127 ;;
-  fail) exit 1 ;;
-  pretend) exit 0 ;;
-  *) exec "$@" ;;
-esac
-)";
 
 class PrivilegedRemovalTest : public testing::Test {
 protected:

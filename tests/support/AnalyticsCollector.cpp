@@ -1,4 +1,4 @@
-#include "tests/platform/analytics/AnalyticsCollector.h"
+#include "tests/support/AnalyticsCollector.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -17,7 +17,7 @@ extern char** environ;
 
 namespace {
 
-constexpr char kReadyPrefix[] = "READY port=";
+constexpr char kCollectorReadyPrefix[] = "READY port=";
 
 }  // namespace
 
@@ -28,7 +28,8 @@ AnalyticsCollector::AnalyticsCollector(Options options) {
     if (options.startDown) setDown(true);
     std::vector<std::string> arguments{"python3", script, "--secret", options.secret, "--out", folder_ / "batches.jsonl",
                                        "--port", "0", "--fail-first", std::to_string(options.failFirst),
-                                       "--down-until-file", folder_ / "down"};
+                                       "--down-until-file", folder_ / "down", "--answer-delay",
+                                       std::to_string(options.answerDelaySeconds)};
     std::vector<char*> argv;
     for (auto& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -46,14 +47,14 @@ AnalyticsCollector::AnalyticsCollector(Options options) {
         return ended || system_testing::readText(output).find('\n') != std::string::npos;
     });
     const std::string line = system_testing::readText(output);
-    if (line.rfind(kReadyPrefix, 0) != 0) {
+    if (line.rfind(kCollectorReadyPrefix, 0) != 0) {
         if (!ended) {
             ::kill(pid_, SIGTERM);
             ::waitpid(pid_, nullptr, 0);
         }
         throw std::runtime_error("the collector did not start: " + line + system_testing::readText(errors));
     }
-    port_ = std::stoi(line.substr(std::strlen(kReadyPrefix)));
+    port_ = std::stoi(line.substr(std::strlen(kCollectorReadyPrefix)));
 }
 
 AnalyticsCollector::~AnalyticsCollector() {

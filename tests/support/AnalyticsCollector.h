@@ -19,6 +19,8 @@ public:
         std::string secret = "collector-secret-7d1f";
         int failFirst = 0;
         bool startDown = false;
+        // Seconds before an accepted batch is answered.
+        double answerDelaySeconds = 0;
     };
 
     // Throws std::runtime_error with the collector's own words when it does not start.

@@ -1,4 +1,4 @@
-#include "tests/platform/analytics/StalledCollector.h"
+#include "tests/support/StalledCollector.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
