@@ -6,6 +6,7 @@
 #include "platform/ui/NSCursor.h"
 #include "tests/platform/ui/UITestViews.h"
 #include "tests/support/HeadlessApplicationTest.h"
+#include "tests/support/HostWindows.h"
 
 namespace {
 
@@ -145,6 +146,29 @@ TEST_F(TrackingAreas, CursorUpdateAreasSetTheCursorAndLeavingRestoresTheArrow) {
     moveTo(NSMakePoint(200, 50));
     EXPECT_EQ(NSCursor::arrowCursor(), NSCursor::currentCursor());
     EXPECT_EQ(BackendCursor::arrow, backend->cursor());
+}
+
+// A window that grows takes its views' visible-rectangle areas with it; the pointer leaving the
+// window exits the areas it was in, and coming back enters them again.
+TEST_F(TrackingAreas, AResizedWindowsAreasFollowAndLeavingTheWindowExitsThem) {
+    auto view = make<RecordingView>(NSMakeRect(0, 0, 300, 200));
+    view->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
+    view->addTrackingArea(make<NSTrackingArea>(
+        NSRect{}, NSTrackingMouseEnteredAndExited | NSTrackingActiveAlways | NSTrackingInVisibleRect, view, nullptr));
+    window->contentView()->addSubview(view);
+    window->setContentSize(NSMakeSize(500, 300));
+    moveTo(NSMakePoint(450, 250));
+    EXPECT_EQ(Calls{"mouseEntered"}, view->calls) << "a point the window only has since it grew";
+
+    HostEvent left;
+    left.kind = HostEventKind::mouseLeftWindow;
+    left.window = hostWindowId(window);
+    left.location = CGPointMake(520, -10);
+    backend->inject(left);
+    drain();
+    EXPECT_EQ((Calls{"mouseEntered", "mouseExited"}), view->calls);
+    moveTo(NSMakePoint(440, 250));
+    EXPECT_EQ((Calls{"mouseEntered", "mouseExited", "mouseEntered"}), view->calls) << "back in the window";
 }
 
 TEST(Cursors, PushAndPopRestoreTheCursorBefore) {
