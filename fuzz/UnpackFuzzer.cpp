@@ -66,7 +66,7 @@ void checkNothingEscaped(const Scratch& s) {
     }
     for (auto it = fs::recursive_directory_iterator(s.applications); it != fs::recursive_directory_iterator(); ++it) {
         if (!it->is_symlink()) continue;
-        std::string relative = fs::relative(it->path(), s.applications).string();
+        std::string relative = it->path().lexically_relative(s.applications).string();
         if (plantedLinks.count(relative)) continue;
         std::error_code error;
         fs::path resolved = fs::weakly_canonical(it->path(), error);
