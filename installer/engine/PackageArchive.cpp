@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <string_view>
 #include <utility>
 
 #include "installer/engine/PackageArchiveLayout.h"
@@ -41,9 +42,9 @@ std::string join(const std::vector<std::string>& parts, std::size_t count) {
     return s;
 }
 
-zip_t* openArchive(const std::string& path, int flags) {
+zip_t* openArchive(const std::string& path) {
     int error = 0;
-    zip_t* archive = zip_open(path.c_str(), flags | ZIP_RDONLY, &error);
+    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
     if (!archive) {
         zip_error_t reason;
         zip_error_init_with_code(&reason, error);
@@ -56,7 +57,7 @@ zip_t* openArchive(const std::string& path, int flags) {
 
 class Handle {
 public:
-    Handle(const std::string& path, int flags) : archive_(openArchive(path, flags)) {}
+    explicit Handle(const std::string& path) : archive_(openArchive(path)) {}
     ~Handle() {
         if (archive_) zip_discard(archive_);
     }
@@ -113,7 +114,15 @@ void checkName(const std::string& archive, const std::string& name) {
 
 PackageArchive::PackageArchive(std::string path) : path_(std::move(path)) {
     PackageArchiveLayout layout(path_);
-    Handle handle(path_, ZIP_CHECKCONS);
+    // libzip refuses an archive with a name twice before it can be told which; say so here.
+    std::set<std::string_view> names;
+    for (const auto& stored : layout.entries()) {
+        if (!names.insert(stored.name).second) refuse(path_, stored.name, "appears twice");
+    }
+    // Opened without libzip's own consistency check (ZIP_CHECKCONS), which refuses the zip64
+    // archives of Info-ZIP's `zip -fz`: the layout has checked what matters, every entry inside
+    // the file and none sharing bytes, and names and sizes are compared with libzip's below.
+    Handle handle(path_);
     zip_t* archive = handle.get();
     zip_int64_t count = zip_get_num_entries(archive, 0);
     if (count == 0) throw PackageArchiveError(path_ + ": the archive is empty");
@@ -216,7 +225,7 @@ std::vector<std::string> PackageArchive::directories() const {
 }
 
 PackageArchive::Reader::Reader(const PackageArchive& archive)
-    : archive_(archive), handle_(Handle(archive.path(), 0).release()) {}
+    : archive_(archive), handle_(Handle(archive.path()).release()) {}
 
 PackageArchive::Reader::~Reader() { zip_discard(static_cast<zip_t*>(handle_)); }
 
