@@ -67,11 +67,20 @@ TEST(NSPropertyListSerialization, FailedWritesLeaveNothingBehind) {
     testing_system::writeText(folder / "Record.plist", "old");
     Ref<NSError> error;
 
-    EXPECT_FALSE(NSPropertyListSerialization::writePropertyList(Array{"a", Value()}, path, &error));
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->code(), NSPropertyListWriteInvalidError);
-    EXPECT_EQ(error->localizedDescription().UTF8String(), path.UTF8String() + ": a null value cannot be written to a property list");
-    EXPECT_EQ(testing_system::readText(folder / "Record.plist"), "old");
+    // Values the format cannot hold are refused whole, never written cut short.
+    const std::string nul("a\0b", 3);
+    const std::pair<Value, const char*> unwritable[] = {
+        {Array{"a", Value()}, "a null value cannot be written to a property list"},
+        {Dictionary{{"k", NSString(nul)}}, "a string with a NUL character cannot be written to a property list"},
+        {Dictionary{{NSString(nul), "v"}}, "a key with a NUL character cannot be written to a property list"},
+    };
+    for (const auto& [value, problem] : unwritable) {
+        EXPECT_FALSE(NSPropertyListSerialization::writePropertyList(value, path, &error)) << problem;
+        ASSERT_TRUE(error) << problem;
+        EXPECT_EQ(error->code(), NSPropertyListWriteInvalidError);
+        EXPECT_EQ(error->localizedDescription().UTF8String(), path.UTF8String() + ": " + problem);
+        EXPECT_EQ(testing_system::readText(folder / "Record.plist"), "old");
+    }
 
     NSString inMissingFolder(folder / "missing/Record.plist");
     EXPECT_FALSE(NSPropertyListSerialization::writePropertyList(Dictionary{}, inMissingFolder, &error));
