@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -32,6 +33,12 @@ const Scratch& scratch() {
         fs::path root = base / ("fuzz-unpack-" + std::to_string(::getpid()));
         fs::create_directories(root);
         root = fs::canonical(root);
+        // Removed when the run ends (a crash keeps it, with the state that failed).
+        static fs::path removeAtExit = root;
+        std::atexit([] {
+            std::error_code ignored;
+            fs::remove_all(removeAtExit, ignored);
+        });
         return Scratch{root, root / "velmopixo.zip", root / "Applications", root / "outside"};
     }();
     return folders;
