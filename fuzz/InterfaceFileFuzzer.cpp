@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 #include <pugixml.hpp>
 
@@ -28,9 +30,14 @@ namespace {
 // A scratch bundle whose resources hold the input as "Fuzz.storyboard" and "Fuzz.interface".
 const fs::path& resources() {
     static const fs::path folder = [] {
-        fs::path path = fs::temp_directory_path() / ("fuzz-interface-" + std::to_string(::getpid())) /
-                        "Fuzz.bundle/Contents/Resources";
+        static const fs::path root = fs::temp_directory_path() / ("fuzz-interface-" + std::to_string(::getpid()));
+        fs::path path = root / "Fuzz.bundle/Contents/Resources";
         fs::create_directories(path);
+        // Removed when the run ends (a crash keeps it, with the files that failed).
+        std::atexit([] {
+            std::error_code ignored;
+            fs::remove_all(root, ignored);
+        });
         return path;
     }();
     return folder;
