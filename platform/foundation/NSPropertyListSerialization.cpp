@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 
+#include "platform/foundation/BinaryPropertyListKeys.h"
 #include "platform/foundation/OldStylePropertyListParser.h"
 
 namespace {
@@ -165,6 +166,10 @@ std::optional<NSPropertyListValue> parseWithLibrary(const std::uint8_t* bytes, s
     plist_t root = nullptr;
     const char* text = reinterpret_cast<const char*>(bytes);
     if (binary) {
+        if (auto problem = binaryPropertyListKeyProblem(bytes, length)) {
+            setError(error, NSPropertyListReadCorruptError, name + ": malformed binary property list (" + *problem + ")", source);
+            return std::nullopt;
+        }
         plist_from_bin(text, static_cast<std::uint32_t>(length), &root);
     } else {
         plist_from_xml(text, static_cast<std::uint32_t>(length), &root);
