@@ -272,6 +272,14 @@ void PackageUnpacker::unpack(const std::string& archivePath, const std::string& 
     // Everything that can refuse the archive comes before the first write.
     checkFreeSpace(archive, destination);
     archive.checkLinksAgainst(destination);
+    // What lies in the destination under a staging name is removed by the next run.
+    auto names = topLevelNames(archive);
+    for (const auto& name : names) {
+        if (name.starts_with(kStagingPrefix)) {
+            throw PackageArchiveError(archivePath + ": entry \"" + printableName(name) +
+                                      "\" has a name the installer keeps for its staging folders");
+        }
+    }
 
     createFolders(destination);
     Staging::removeStale(destination);
@@ -287,7 +295,6 @@ void PackageUnpacker::unpack(const std::string& archivePath, const std::string& 
         if (::symlink(e.linkTarget.c_str(), path.c_str()) != 0) fail("cannot create the link", path);
     }
 
-    auto names = topLevelNames(archive);
     for (const auto& name : names) {
         std::string installed = child(destination, name), staged = child(staging.path(), name);
         struct stat a{}, b{};

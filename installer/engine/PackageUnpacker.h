@@ -12,7 +12,8 @@
 // Permissions are restored without set-user-id, set-group-id and sticky bits; symbolic links are
 // restored as links; a link already in the destination is replaced, never followed. Staging
 // folders that a killed run left behind are removed by the next run; one that another installer
-// holds (locked) is left alone.
+// holds (locked) is left alone; a package that would install an entry under a staging folder's
+// name is refused.
 
 #include <string>
 

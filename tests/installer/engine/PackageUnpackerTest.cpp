@@ -258,6 +258,23 @@ TEST_F(PackageUnpackerTest, StagingFoldersOfKilledRunsGoAndOneInUseStays) {
     EXPECT_EQ(readText(destination + "/Velmo Pixo.app/Contents/Info.plist"), "<plist>new</plist>");
 }
 
+TEST_F(PackageUnpackerTest, APackageCannotInstallWhatTheNextRunWouldRemoveAsStale) {
+    std::string planted = tmp / "src/.velmo-unpack-Planted";
+    fs::create_directories(planted);
+    writeText(planted + "/kept", "kept");
+    std::string package = tmp / "planted.zip";
+    ASSERT_EQ(runPackageMaker("--app '" + planted + "' --out '" + package + "'"), 0);
+    auto before = snapshot(tmp.path());
+    try {
+        PackageUnpacker::unpack(package, destination);
+        ADD_FAILURE() << "a staging name was installed";
+    } catch (const PackageArchiveError& error) {
+        EXPECT_NE(std::string(error.what()).find("\".velmo-unpack-Planted\" has a name the installer keeps"), std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(snapshot(tmp.path()), before);
+}
+
 TEST_F(PackageUnpackerTest, SpecialPermissionBitsAreCleared) {
     std::string setuid = tmp / "setuid.zip";
     ASSERT_EQ(runPackageMaker("--hostile setuid-bit --out '" + setuid + "'"), 0);
