@@ -5,4 +5,5 @@
 // shared object: the object runtime's tables must not split.
 #define PLATFORM_API __attribute__((visibility("default")))
 // Details that must stay inside each library: templates instantiated per class or selector.
-#define PLATFORM_HIDDEN __attribute__((visibility("hidden")))
+// Written as a standard attribute so that both GCC and clang take it on a namespace.
+#define PLATFORM_HIDDEN [[gnu::visibility("hidden")]]

@@ -1,16 +1,17 @@
 #pragma once
 
-// A zip archive read with minizip: its entries, checked against the rules that make unpacking
-// safe, and a reader that inflates one entry and verifies its CRC.
+// A zip archive read with libzip (zip64 included): its entries, checked against the rules that
+// make unpacking safe, and a reader that inflates one entry and verifies its length and CRC.
 //
-// An archive is refused as a whole when an entry name is absolute, has a ".." or "." component,
-// an empty component, a backslash or a NUL; when two entries have the same name; when an entry
-// lies below a file or a symbolic link of the archive (it would be written through it); or when
-// a symbolic link points outside the folder the archive is unpacked into.
+// An archive is refused as a whole when its entries overlap (PackageArchiveLayout); when an entry
+// name is longer than 4,096 bytes, absolute, has a ".." or "." component, an empty component, a
+// backslash, a NUL or another control character; when an entry is encrypted; when two entries have
+// the same name; when an entry lies below a file or a symbolic link of the archive (it would be
+// written through it); or when a symbolic link resolves outside the folder the archive is unpacked
+// into (PackageLinkResolver). Messages print names escaped (PrintableName).
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -27,14 +28,16 @@ struct PackageArchiveEntry {
     std::string name;             // relative path, components separated by "/", no trailing "/"
     Kind kind = Kind::File;
     unsigned permissions = 0644;  // rwx bits only: set-user-id, set-group-id and sticky are cleared
-    std::uint64_t size = 0;       // uncompressed size
-    std::uint64_t position = 0;   // where the entry lies in the archive (minizip's file position)
-    std::uint64_t directoryNumber = 0;
+    std::uint64_t size = 0;       // uncompressed size, as declared
+    std::uint64_t index = 0;      // the entry's place in the central directory
     std::string linkTarget;       // symbolic links only
 };
 
 class PackageArchive {
 public:
+    // The longest entry name accepted, in bytes.
+    static constexpr std::size_t maxNameLength = 4096;
+
     // Reads the central directory and checks every entry; throws PackageArchiveError.
     explicit PackageArchive(std::string path);
 
@@ -42,6 +45,11 @@ public:
     const std::vector<PackageArchiveEntry>& entries() const { return entries_; }
     // Folders the entries need that the archive does not list itself, with the listed ones.
     std::vector<std::string> directories() const;
+    // The sum of the entries' declared sizes: what unpacking writes.
+    std::uint64_t declaredSize() const;
+    // Checks the symbolic links again, now against what `destination` already holds where the
+    // archive merges with it; throws PackageArchiveError.
+    void checkLinksAgainst(const std::string& destination) const;
 
     // Reads entries through its own handle on the file: one reader per thread.
     class Reader {
@@ -52,7 +60,7 @@ public:
         Reader& operator=(const Reader&) = delete;
 
         // Inflates the entry, handing its bytes to sink in blocks, and checks its length and CRC;
-        // throws PackageArchiveError.
+        // stops as soon as it inflates past its declared size. Throws PackageArchiveError.
         void read(const PackageArchiveEntry& entry, const std::function<void(const char*, std::size_t)>& sink);
 
     private:

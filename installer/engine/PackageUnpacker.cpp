@@ -2,17 +2,21 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <map>
 #include <mutex>
 #include <set>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -20,12 +24,16 @@
 #include <dirent.h>
 
 #include "installer/engine/PackageArchive.h"
+#include "installer/engine/PrintableName.h"
+#include "platform/foundation/FileDescriptor.h"
 #include "platform/foundation/NSFileManager.h"
 
 namespace {
 
+constexpr char kStagingPrefix[] = ".velmo-unpack-";
+
 [[noreturn]] void fail(const std::string& what, const std::string& path, int error = errno) {
-    throw std::system_error(error, std::generic_category(), what + " \"" + path + "\"");
+    throw std::system_error(error, std::generic_category(), what + " \"" + printableName(path, 4096) + "\"");
 }
 
 std::string child(const std::string& folder, const std::string& name) { return folder + "/" + name; }
@@ -53,24 +61,74 @@ void createFolders(const std::string& path) {
 }
 
 // The staging folder beside the destination's entries (so that moving into place is a rename on
-// one file system); removed with whatever it still holds.
+// one file system); removed with whatever it still holds. It is locked (flock) while in use, so
+// that a later run can tell a staging folder left by a killed run from one another installer is
+// filling: it is made under a name no run removes, locked, and only then given its staging name.
 class Staging {
 public:
     explicit Staging(const std::string& destination) {
-        std::string pattern = child(destination, ".velmo-unpack-XXXXXX");
+        std::string pattern = child(destination, ".velmo-staging-XXXXXX");
         std::vector<char> buffer(pattern.begin(), pattern.end());
         buffer.push_back('\0');
         if (!::mkdtemp(buffer.data())) fail("cannot create a staging folder in", destination);
-        path_ = buffer.data();
+        std::string made = buffer.data();
+        lock_ = FileDescriptor::open(made, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+        if (!lock_.isValid() || ::flock(lock_.get(), LOCK_EX | LOCK_NB) != 0) {
+            int error = errno;
+            ::rmdir(made.c_str());
+            fail("cannot lock the staging folder", made, error);
+        }
+        path_ = child(destination, kStagingPrefix + made.substr(made.size() - 6));
+        if (::rename(made.c_str(), path_.c_str()) != 0) {
+            int error = errno;
+            ::rmdir(made.c_str());
+            fail("cannot name the staging folder", path_, error);
+        }
     }
     ~Staging() { removeTree(path_); }
     Staging(const Staging&) = delete;
     Staging& operator=(const Staging&) = delete;
     const std::string& path() const { return path_; }
 
+    // Removes the staging folders of earlier runs that were killed before they could: those that
+    // no run holds locked. Failures are left for a later run.
+    static void removeStale(const std::string& destination) {
+        DIR* dir = ::opendir(destination.c_str());
+        if (!dir) return;
+        std::vector<std::string> names;
+        while (dirent* d = ::readdir(dir)) {
+            if (std::string_view(d->d_name).starts_with(kStagingPrefix)) names.emplace_back(d->d_name);
+        }
+        ::closedir(dir);
+        for (const auto& name : names) {
+            std::string path = child(destination, name);
+            FileDescriptor folder = FileDescriptor::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+            if (folder.isValid() && ::flock(folder.get(), LOCK_EX | LOCK_NB) == 0) removeTree(path);
+        }
+    }
+
 private:
+    FileDescriptor lock_;
     std::string path_;
 };
+
+// What the archive declares it unpacks to must fit the free space where the destination is (or
+// will be: its nearest existing folder).
+void checkFreeSpace(const PackageArchive& archive, const std::string& destination) {
+    std::string existing = destination;
+    struct statvfs fs{};
+    while (::statvfs(existing.c_str(), &fs) != 0) {
+        std::size_t slash = existing.find_last_of('/');
+        if (errno != ENOENT || slash == std::string::npos) fail("cannot tell the free space of", destination);
+        existing = slash == 0 ? "/" : existing.substr(0, slash);
+    }
+    std::uint64_t available = static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize;
+    std::uint64_t needed = archive.declaredSize();
+    if (needed > available) {
+        throw PackageArchiveError(archive.path() + ": unpacks to " + std::to_string(needed) + " bytes, but only " +
+                                  std::to_string(available) + " are free in \"" + printableName(destination, 4096) + "\"");
+    }
+}
 
 void extractFile(PackageArchive::Reader& reader, const PackageArchiveEntry& entry, const std::string& staging) {
     std::string path = child(staging, entry.name);
@@ -211,8 +269,20 @@ std::set<std::string> topLevelNames(const PackageArchive& archive) {
 void PackageUnpacker::unpack(const std::string& archivePath, const std::string& destination, unsigned threads) {
     PackageArchive archive(archivePath);
     if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    // Everything that can refuse the archive comes before the first write.
+    checkFreeSpace(archive, destination);
+    archive.checkLinksAgainst(destination);
+    // What lies in the destination under a staging name is removed by the next run.
+    auto names = topLevelNames(archive);
+    for (const auto& name : names) {
+        if (name.starts_with(kStagingPrefix)) {
+            throw PackageArchiveError(archivePath + ": entry \"" + printableName(name) +
+                                      "\" has a name the installer keeps for its staging folders");
+        }
+    }
 
     createFolders(destination);
+    Staging::removeStale(destination);
     Staging staging(destination);
     for (const auto& folder : archive.directories()) {
         std::string path = child(staging.path(), folder);
@@ -225,7 +295,6 @@ void PackageUnpacker::unpack(const std::string& archivePath, const std::string& 
         if (::symlink(e.linkTarget.c_str(), path.c_str()) != 0) fail("cannot create the link", path);
     }
 
-    auto names = topLevelNames(archive);
     for (const auto& name : names) {
         std::string installed = child(destination, name), staged = child(staging.path(), name);
         struct stat a{}, b{};

@@ -2,13 +2,18 @@
 
 // Unpacks a package archive into a destination folder without ever leaving it half-written.
 //
-// The archive is checked as a whole first (PackageArchive), then inflated into a staging folder
+// The archive is checked as a whole first (PackageArchive), and refused before anything is written
+// when what it declares does not fit the free space there or when one of its links would resolve
+// outside through what the destination already holds. It is then inflated into a staging folder
 // beside the destination's entries — entries in parallel, each CRC verified — and only when every
 // entry was read completely are the top-level entries moved into place, one atomic exchange each.
 // The result equals unpacking over an installed copy: files of the package replace those there,
 // files the package does not have are kept. A failure leaves the destination as it was.
 // Permissions are restored without set-user-id, set-group-id and sticky bits; symbolic links are
-// restored as links; a link already in the destination is replaced, never followed.
+// restored as links; a link already in the destination is replaced, never followed. Staging
+// folders that a killed run left behind are removed by the next run; one that another installer
+// holds (locked) is left alone; a package that would install an entry under a staging folder's
+// name is refused.
 
 #include <string>
 

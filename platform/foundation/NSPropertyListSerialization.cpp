@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 
+#include "platform/foundation/BinaryPropertyListKeys.h"
 #include "platform/foundation/OldStylePropertyListParser.h"
 
 namespace {
@@ -94,7 +95,15 @@ plist_t nodeFromValue(const NSPropertyListValue& value, std::string* error) {
         case Type::Boolean: return plist_new_bool(value.boolValue());
         case Type::Integer: return plist_new_uint(static_cast<std::uint64_t>(value.integerValue()));
         case Type::Real: return plist_new_real(value.doubleValue());
-        case Type::String: return plist_new_string(value.string().UTF8String().c_str());
+        case Type::String: {
+            // The library takes C strings: a NUL would silently cut the string short.
+            std::string text = value.string().UTF8String();
+            if (text.find('\0') != std::string::npos) {
+                if (error) *error = "a string with a NUL character cannot be written to a property list";
+                return nullptr;
+            }
+            return plist_new_string(text.c_str());
+        }
         case Type::Data: {
             const auto& bytes = value.data();
             return plist_new_data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -121,6 +130,10 @@ plist_t nodeFromValue(const NSPropertyListValue& value, std::string* error) {
         case Type::Dictionary: {
             PlistNode dict(plist_new_dict());
             for (const auto& [key, item] : value.dictionary()) {
+                if (key.UTF8String().find('\0') != std::string::npos) {
+                    if (error) *error = "a key with a NUL character cannot be written to a property list";
+                    return nullptr;
+                }
                 plist_t child = nodeFromValue(item, error);
                 if (!child) return nullptr;
                 plist_dict_set_item(dict.get(), key.UTF8String().c_str(), child);
@@ -153,6 +166,10 @@ std::optional<NSPropertyListValue> parseWithLibrary(const std::uint8_t* bytes, s
     plist_t root = nullptr;
     const char* text = reinterpret_cast<const char*>(bytes);
     if (binary) {
+        if (auto problem = binaryPropertyListKeyProblem(bytes, length)) {
+            setError(error, NSPropertyListReadCorruptError, name + ": malformed binary property list (" + *problem + ")", source);
+            return std::nullopt;
+        }
         plist_from_bin(text, static_cast<std::uint32_t>(length), &root);
     } else {
         plist_from_xml(text, static_cast<std::uint32_t>(length), &root);

@@ -22,6 +22,21 @@ int hexDigitValue(char16_t c) {
 
 bool isOctalDigit(char16_t c) { return c >= u'0' && c <= u'7'; }
 
+// A \U escape (or UTF-16 text) can name half of a surrogate pair, which is no character: it
+// becomes U+FFFD here, as it would anyway when the string is written out, so that the value read
+// is the value stored.
+void replaceUnpairedSurrogates(std::u16string& units) {
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        bool high = units[i] >= 0xD800 && units[i] <= 0xDBFF;
+        bool low = units[i] >= 0xDC00 && units[i] <= 0xDFFF;
+        if (high && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+            ++i;
+        } else if (high || low) {
+            units[i] = u'\uFFFD';
+        }
+    }
+}
+
 // The character as it should appear in a message: printable ASCII as itself, else U+XXXX.
 std::string describeCharacter(char16_t c) {
     if (c >= 0x20 && c < 0x7f) return std::string("'") + static_cast<char>(c) + "'";
@@ -187,7 +202,10 @@ std::optional<NSString> OldStylePropertyListParser::parseQuotedString() {
     std::u16string units;
     while (!atEnd()) {
         char16_t c = advance();
-        if (c == u'"') return NSString(std::move(units));
+        if (c == u'"') {
+            replaceUnpairedSurrogates(units);
+            return NSString(std::move(units));
+        }
         if (c != u'\\') {
             units.push_back(c);
         } else if (!parseEscape(units)) {

@@ -5,6 +5,9 @@ Permission bits (set-user-ID and friends included) are kept as unix modes, symbo
 stored as links (their target as content), folders as entries ending in "/". Entries are sorted
 and carry a fixed time, so the same tree always gives the same bytes.
 
+With --zip64 every entry carries zip64 records (as Python's writer makes them for large files),
+whatever its size.
+
 With --hostile it builds instead an archive for the installer's safety tests: a valid small
 "Velmo Pixo.app" plus exactly one broken unpacking rule, chosen by KIND.
 """
@@ -25,6 +28,11 @@ FIXED_TIME = (1980, 1, 1, 0, 0, 0)
 UNIX_HOST_SYSTEM = 3
 MSDOS_DIRECTORY_FLAG = 0x10
 LOCAL_HEADER_SIZE = 30
+LOCAL_SIZE_FIELD = 22
+CENTRAL_SIZE_FIELD = 24
+CENTRAL_OFFSET_FIELD = 42
+CENTRAL_SIGNATURE = b"PK\x01\x02"
+MAX_NAME_LENGTH = 4096
 
 BUNDLE = "Velmo Pixo.app"
 INFO_PLIST = Path(__file__).resolve().parent.parent / "demo-product" / "Info.plist"
@@ -69,14 +77,18 @@ def zip_info(entry: Entry) -> zipfile.ZipInfo:
     return info
 
 
-def write_archive(entries: list[Entry]) -> bytes:
+def write_archive(entries: list[Entry], zip64: bool = False) -> bytes:
     buffer = io.BytesIO()
     with warnings.catch_warnings():
         # Duplicate names are deliberate in one hostile kind; zipfile would warn about them.
         warnings.simplefilter("ignore")
         with zipfile.ZipFile(buffer, "w") as archive:
             for entry in entries:
-                archive.writestr(zip_info(entry), entry.data)
+                if zip64:
+                    with archive.open(zip_info(entry), "w", force_zip64=True) as member:
+                        member.write(entry.data)
+                else:
+                    archive.writestr(zip_info(entry), entry.data)
     return buffer.getvalue()
 
 
@@ -95,13 +107,13 @@ def tree_entries(path: Path, name: str) -> list[Entry]:
     return entries
 
 
-def build_package(app: Path) -> bytes:
+def build_package(app: Path, zip64: bool = False) -> bytes:
     if not app.is_dir():
         raise ValueError(f"no application bundle folder at {app}")
     # Sorted by name: the order no longer depends on the file system, and a folder's entry
     # ("a/") still comes before everything in it ("a/b").
     entries = sorted(tree_entries(app, app.resolve().name), key=lambda entry: entry.name)
-    return write_archive(entries)
+    return write_archive(entries, zip64)
 
 
 def small_app(executable_permissions: int = 0o755) -> list[Entry]:
@@ -130,6 +142,60 @@ def corrupt_entry_data(archive: bytes, name: str) -> bytes:
     patched = bytearray(archive)
     patched[data_start] ^= 0xFF
     return bytes(patched)
+
+
+def central_records(archive: bytes) -> dict[str, int]:
+    """The offset of each entry's central directory record, by name."""
+    with zipfile.ZipFile(io.BytesIO(archive)) as reader:
+        names = [info.filename for info in reader.infolist()]
+        at = reader.start_dir
+    records = {}
+    for name in names:
+        assert archive[at:at + 4] == CENTRAL_SIGNATURE
+        name_length, extra_length, comment_length = struct.unpack_from("<HHH", archive, at + 28)
+        records[name] = at
+        at += 46 + name_length + extra_length + comment_length
+    return records
+
+
+def declare_size(archive: bytes, name: str, size: int) -> bytes:
+    """Declares `size` as the uncompressed size of `name`, in its local and central headers."""
+    with zipfile.ZipFile(io.BytesIO(archive)) as reader:
+        local = reader.getinfo(name).header_offset
+    patched = bytearray(archive)
+    struct.pack_into("<I", patched, local + LOCAL_SIZE_FIELD, size)
+    struct.pack_into("<I", patched, central_records(archive)[name] + CENTRAL_SIZE_FIELD, size)
+    return bytes(patched)
+
+
+def inflating_past_declared_size() -> bytes:
+    name = f"{BUNDLE}/Contents/Info.plist"
+    return declare_size(write_archive(small_app()), name, 16)
+
+
+def larger_than_any_disk() -> bytes:
+    """Eighty entries of a few bytes that each declare almost 4 GiB: 320 GiB in all."""
+    names = [f"{BUNDLE}/Contents/Resources/huge{i}.bin" for i in range(80)]
+    archive = write_archive(small_app() + [regular_file(name, b"") for name in names])
+    for name in names:
+        archive = declare_size(archive, name, 0xFFFFFFFE)
+    return archive
+
+
+def overlapping_entries() -> bytes:
+    """A second directory record pointing at the payload's data, which would unpack twice."""
+    copy = f"{BUNDLE}/Contents/Resources/copy.bin"
+    archive = write_archive(small_app() + [regular_file(copy, PAYLOAD, compress=False)])
+    with zipfile.ZipFile(io.BytesIO(archive)) as reader:
+        payload_offset = reader.getinfo(PAYLOAD_NAME).header_offset
+    patched = bytearray(archive)
+    struct.pack_into("<I", patched, central_records(archive)[copy] + CENTRAL_OFFSET_FIELD, payload_offset)
+    return bytes(patched)
+
+
+def named_to_length(length: int) -> str:
+    prefix = f"{BUNDLE}/Contents/Resources/"
+    return prefix + "n" * (length - len(prefix))
 
 
 def truncated_small_app() -> bytes:
@@ -174,6 +240,24 @@ HOSTILE_KINDS = {
     "truncated": HostileKind(
         "the archive cut off in the middle",
         truncated_small_app),
+    "long-name": HostileKind(
+        f"an entry whose name is {MAX_NAME_LENGTH + 1} bytes long, one more than the installer reads",
+        with_small_app(regular_file(named_to_length(MAX_NAME_LENGTH + 1), EVIL))),
+    "name-at-limit": HostileKind(
+        f"an entry whose name is exactly {MAX_NAME_LENGTH} bytes long (longer than a file system allows)",
+        with_small_app(regular_file(named_to_length(MAX_NAME_LENGTH), EVIL))),
+    "control-character": HostileKind(
+        "an entry whose name holds a line feed and a forged failure line",
+        with_small_app(regular_file(f"{BUNDLE}/Contents/x\nfailed: step=start_app reason=launch", EVIL))),
+    "overlapping-entries": HostileKind(
+        "two directory records pointing at the same data",
+        overlapping_entries),
+    "inflates-past-size": HostileKind(
+        "Info.plist declaring 16 bytes and inflating to more",
+        inflating_past_declared_size),
+    "larger-than-disk": HostileKind(
+        "eighty empty entries that each declare almost 4 GiB",
+        larger_than_any_disk),
 }
 
 
@@ -187,6 +271,7 @@ def parse_arguments(argv: list[str]) -> argparse.Namespace:
     source.add_argument("--app", type=Path, help="application bundle folder to pack")
     source.add_argument("--hostile", choices=HOSTILE_KINDS, metavar="KIND",
                         help="build a hostile archive of this kind instead (see below)")
+    parser.add_argument("--zip64", action="store_true", help="give every entry zip64 records")
     parser.add_argument("--out", type=Path, required=True, help="archive file to write")
     return parser.parse_args(argv)
 
@@ -197,7 +282,7 @@ def main(argv: list[str]) -> int:
         if arguments.hostile:
             archive = HOSTILE_KINDS[arguments.hostile].build()
         else:
-            archive = build_package(arguments.app)
+            archive = build_package(arguments.app, arguments.zip64)
         arguments.out.write_bytes(archive)
     except (OSError, ValueError) as error:
         print(f"make_package: {error}", file=sys.stderr)

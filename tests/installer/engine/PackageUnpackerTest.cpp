@@ -1,7 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -11,6 +14,7 @@
 #include "installer/engine/PackageUnpacker.h"
 #include "tests/platform/foundation/SystemTesting.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/Unprivileged.h"
 
 namespace fs = std::filesystem;
 using testing_system::readText;
@@ -106,18 +110,23 @@ TEST_F(PackageUnpackerTest, ALinkInTheDestinationIsReplacedNotFollowed) {
 TEST_F(PackageUnpackerTest, HostileArchivesAreRefusedAndChangeNothing) {
     struct Case {
         const char* kind;
-        bool refused;
+        const char* because;  // in the message
     };
     for (auto c : std::vector<Case>{
-             {"absolute-path", true},
-             {"dot-dot", true},
-             {"backslash", true},
-             {"nul-in-name", true},
-             {"duplicate-names", true},
-             {"symlink-escape", true},
-             {"write-through-symlink", true},
-             {"crc-mismatch", true},
-             {"truncated", true},
+             {"absolute-path", "has an absolute name"},
+             {"dot-dot", "\"..\" component"},
+             {"backslash", "contains a backslash"},
+             {"nul-in-name", "contains a NUL"},
+             {"duplicate-names", "appears twice"},
+             {"symlink-escape", "points outside the destination"},
+             {"write-through-symlink", "lies below the file or link"},
+             {"crc-mismatch", "does not match its CRC"},
+             {"truncated", "not a zip archive, or a damaged one"},
+             {"long-name", "has a name that is too long (4097 bytes, at most 4096)"},
+             {"control-character", "contains a control character"},
+             {"overlapping-entries", "overlap"},
+             {"inflates-past-size", "inflates past its declared size"},
+             {"larger-than-disk", "are free in"},
          }) {
         std::string hostile = tmp / (std::string(c.kind) + ".zip");
         ASSERT_EQ(runPackageMaker(std::string("--hostile ") + c.kind + " --out '" + hostile + "'"), 0) << c.kind;
@@ -127,10 +136,143 @@ TEST_F(PackageUnpackerTest, HostileArchivesAreRefusedAndChangeNothing) {
         writeText(installed + "/Info.plist", "<plist>installed</plist>");
         writeText(destination + "/sentinel", "sentinel");
         auto before = snapshot(tmp.path());
-        EXPECT_THROW(PackageUnpacker::unpack(hostile, destination), PackageArchiveError) << c.kind;
+        try {
+            PackageUnpacker::unpack(hostile, destination);
+            ADD_FAILURE() << c.kind << " was unpacked";
+        } catch (const PackageArchiveError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.because), std::string::npos) << c.kind << ": " << error.what();
+        }
         EXPECT_EQ(snapshot(tmp.path()), before) << c.kind;
         EXPECT_FALSE(fs::exists("/tmp/evil")) << c.kind;
     }
+}
+
+TEST_F(PackageUnpackerTest, ANameOfExactlyTheLimitIsReadWholeAndTheFileSystemRefusesIt) {
+    std::string atLimit = tmp / "name-at-limit.zip";
+    ASSERT_EQ(runPackageMaker("--hostile name-at-limit --out '" + atLimit + "'"), 0);
+    PackageArchive archive(atLimit);
+    auto longest = std::max_element(archive.entries().begin(), archive.entries().end(),
+                                     [](auto& a, auto& b) { return a.name.size() < b.name.size(); });
+    EXPECT_EQ(longest->name.size(), PackageArchive::maxNameLength);
+    EXPECT_EQ(longest->name.substr(longest->name.size() - 8), "nnnnnnnn");
+    auto before = snapshot(tmp.path());
+    EXPECT_THROW(PackageUnpacker::unpack(atLimit, destination), std::system_error) << "no file system takes a 4 KiB name";
+    EXPECT_EQ(snapshot(tmp.path()), before);
+}
+
+TEST_F(PackageUnpackerTest, RefusalsPrintNamesEscapedOnOneLine) {
+    std::string forged = tmp / "control-character.zip";
+    ASSERT_EQ(runPackageMaker("--hostile control-character --out '" + forged + "'"), 0);
+    try {
+        PackageArchive archive(forged);
+        FAIL() << "a name with a line feed is refused";
+    } catch (const PackageArchiveError& error) {
+        std::string message = error.what();
+        EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+        EXPECT_NE(message.find("Contents/x\\nfailed: step=start_app reason=launch\""), std::string::npos) << message;
+    }
+    std::string longName = tmp / "long-name.zip";
+    ASSERT_EQ(runPackageMaker("--hostile long-name --out '" + longName + "'"), 0);
+    try {
+        PackageArchive archive(longName);
+        FAIL() << "a name over the limit is refused";
+    } catch (const PackageArchiveError& error) {
+        EXPECT_LT(std::string(error.what()).size(), 600u) << "the name is cut in the message";
+    }
+}
+
+// Zip64 archives as the two common writers make them: Python's (zip64 fields in the local headers)
+// and Info-ZIP's `zip -fz` (zip64 fields and end records throughout).
+TEST_F(PackageUnpackerTest, Zip64ArchivesOfBothWritersInstall) {
+    struct Case {
+        const char* writer;
+        std::string command;
+    };
+    std::string zip64 = tmp / "zip64.zip";
+    for (const auto& c : std::vector<Case>{
+             {"python", "python3 '" + zrtest::sourceDir() + "/tools/package/make_package.py' --zip64 --app '" + app +
+                            "' --out '" + zip64 + "'"},
+             {"info-zip", "cd '" + (tmp / "src") + "' && zip -q -fz -r -y '" + zip64 + "' 'Velmo Pixo.app'"},
+         }) {
+        fs::remove(zip64);
+        fs::remove_all(destination);
+        ASSERT_EQ(std::system(c.command.c_str()), 0) << c.writer;
+        ASSERT_NO_THROW(PackageUnpacker::unpack(zip64, destination)) << c.writer;
+        auto installed = snapshot(destination + "/Velmo Pixo.app");
+        auto packed = snapshot(app);
+        EXPECT_EQ(installed, packed) << c.writer;
+    }
+}
+
+// A package link must not leave the applications folder through what is already there: a link
+// beside the product, or one an installed copy keeps inside it.
+TEST_F(PackageUnpackerTest, LinksThatLeaveThroughLinksOnDiskAreRefused) {
+    struct Case {
+        const char* name;
+        const char* onDisk;     // relative to the applications folder
+        const char* diskTarget;
+        const char* packageLinkTarget;  // of "Velmo Pixo.app/Contents/Shared"
+        bool refused;
+    };
+    std::string outside = tmp / "outside";
+    fs::create_directories(outside);
+    for (const auto& c : std::vector<Case>{
+             {"beside the product, outside", "L", "../outside", "../../L/x", true},
+             {"beside the product, inside", "L", "Velmo Pixo.app/Contents", "../../L/MacOS", false},
+             {"kept in the installed copy", "Velmo Pixo.app/Contents/Old", "../../../outside", "Old/x", true},
+             {"absolute on disk", "L", "/tmp", "../../L", true},
+             {"no link on disk", "Elsewhere", "", "../../L/x", false},
+         }) {
+        fs::remove_all(destination);
+        fs::create_directories(destination + "/Velmo Pixo.app/Contents");
+        if (*c.diskTarget) fs::create_symlink(c.diskTarget, destination + "/" + c.onDisk);
+        fs::remove(app + "/Contents/Shared");
+        fs::create_symlink(c.packageLinkTarget, app + "/Contents/Shared");
+        std::string package = tmp / "linked.zip";
+        ASSERT_EQ(runPackageMaker("--app '" + app + "' --out '" + package + "'"), 0);
+        EXPECT_NO_THROW(PackageArchive{package}) << c.name << ": the package alone stays inside";
+        if (c.refused) {
+            auto before = snapshot(tmp.path());
+            EXPECT_THROW(PackageUnpacker::unpack(package, destination), PackageArchiveError) << c.name;
+            EXPECT_EQ(snapshot(tmp.path()), before) << c.name;
+        } else {
+            EXPECT_NO_THROW(PackageUnpacker::unpack(package, destination)) << c.name;
+        }
+        EXPECT_TRUE(fs::is_empty(outside)) << c.name;
+    }
+}
+
+TEST_F(PackageUnpackerTest, StagingFoldersOfKilledRunsGoAndOneInUseStays) {
+    std::string stale = destination + "/.velmo-unpack-Killed";
+    std::string inUse = destination + "/.velmo-unpack-InUse1";
+    fs::create_directories(stale + "/Velmo Pixo.app");
+    writeText(stale + "/Velmo Pixo.app/half", "half-written");
+    fs::create_directories(inUse);
+    int held = ::open(inUse.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    PackageUnpacker::unpack(archive, destination);
+    ::close(held);
+    EXPECT_FALSE(fs::exists(stale)) << "a killed run's staging folder is removed";
+    EXPECT_TRUE(fs::exists(inUse)) << "another installer's staging folder is left alone";
+    EXPECT_EQ(readText(destination + "/Velmo Pixo.app/Contents/Info.plist"), "<plist>new</plist>");
+}
+
+TEST_F(PackageUnpackerTest, APackageCannotInstallWhatTheNextRunWouldRemoveAsStale) {
+    std::string planted = tmp / "src/.velmo-unpack-Planted";
+    fs::create_directories(planted);
+    writeText(planted + "/kept", "kept");
+    std::string package = tmp / "planted.zip";
+    ASSERT_EQ(runPackageMaker("--app '" + planted + "' --out '" + package + "'"), 0);
+    auto before = snapshot(tmp.path());
+    try {
+        PackageUnpacker::unpack(package, destination);
+        ADD_FAILURE() << "a staging name was installed";
+    } catch (const PackageArchiveError& error) {
+        EXPECT_NE(std::string(error.what()).find("\".velmo-unpack-Planted\" has a name the installer keeps"), std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(snapshot(tmp.path()), before);
 }
 
 TEST_F(PackageUnpackerTest, SpecialPermissionBitsAreCleared) {
@@ -152,10 +294,23 @@ TEST_F(PackageUnpackerTest, NotAnArchiveIsAnError) {
 }
 
 TEST_F(PackageUnpackerTest, AnUnwritableDestinationIsAFileSystemError) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
-    ::chmod(destination.c_str(), 0555);
-    EXPECT_THROW(PackageUnpacker::unpack(archive, destination), std::system_error);
-    ::chmod(destination.c_str(), 0755);
+    // Unwritable for the unprivileged user the check runs as; everything on the way readable.
+    fs::permissions(tmp.path(), fs::perms(0755));
+    fs::permissions(archive, fs::perms(0644));
+    fs::permissions(destination, fs::perms(0555));
+    auto answer = zrtest::runWithoutPrivileges([&] {
+        try {
+            PackageUnpacker::unpack(archive, destination, 1);
+            return std::string("unpacked");
+        } catch (const std::system_error& error) {
+            return std::string("file-system error: ") + error.what();
+        } catch (const std::exception& error) {
+            return std::string("other error: ") + error.what();
+        }
+    });
+    fs::permissions(destination, fs::perms(0755));
+    if (!answer) GTEST_SKIP() << "running as root without the right to become another user";
+    EXPECT_TRUE(answer->starts_with("file-system error: ")) << *answer;
     EXPECT_TRUE(fs::is_empty(destination));
 }
 

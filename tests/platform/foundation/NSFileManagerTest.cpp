@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <grp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +8,7 @@
 
 #include "platform/foundation/NSFileManager.h"
 #include "tests/platform/foundation/SystemTesting.h"
+#include "tests/support/Unprivileged.h"
 
 namespace {
 
@@ -101,40 +100,13 @@ TEST_F(NSFileManagerTest, RemovingAMissingItemReportsCode4) {
     EXPECT_FALSE(files->removeItemAtPath(at("Velmo Pixo.app"))) << "the error is optional";
 }
 
-// Runs `body` in a child process and answers what it wrote to the pipe it is given. Permission
-// bits do not stop root, so a root child first becomes the unprivileged user "nobody"; the
-// answer is nullopt when that is not allowed here.
-std::optional<std::string> runWithoutPrivileges(const std::function<std::string()>& body) {
-    int channel[2];
-    if (::pipe(channel) != 0) return std::nullopt;
-    pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        bool dropped = ::geteuid() != 0 || (::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0);
-        if (!dropped) ::_exit(1);
-        std::string answer = body();
-        ssize_t ignored = ::write(channel[1], answer.data(), answer.size());
-        (void)ignored;
-        ::_exit(0);
-    }
-    ::close(channel[1]);
-    std::string answer;
-    char block[512];
-    for (ssize_t got; (got = ::read(channel[0], block, sizeof block)) > 0;) answer.append(block, static_cast<std::size_t>(got));
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-    return answer;
-}
-
 TEST_F(NSFileManagerTest, RemovalRefusedByPermissionsReportsCode513AndTheItem) {
     fs::create_directories(folder / "Velmo Pixo.app/Contents");
     writeText(folder / "Velmo Pixo.app/Contents/Info.plist", "x");
     fs::permissions(folder.path(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
     fs::permissions(folder / "Velmo Pixo.app/Contents", fs::perms(0555));
 
-    auto answer = runWithoutPrivileges([&] {
+    auto answer = zrtest::runWithoutPrivileges([&] {
         Ref<NSError> refusal;
         if (files->removeItemAtPath(at("Velmo Pixo.app"), &refusal)) return std::string("removed");
         return std::to_string(refusal->code()) + " " + refusal->filePath().UTF8String();

@@ -67,11 +67,20 @@ TEST(NSPropertyListSerialization, FailedWritesLeaveNothingBehind) {
     testing_system::writeText(folder / "Record.plist", "old");
     Ref<NSError> error;
 
-    EXPECT_FALSE(NSPropertyListSerialization::writePropertyList(Array{"a", Value()}, path, &error));
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->code(), NSPropertyListWriteInvalidError);
-    EXPECT_EQ(error->localizedDescription().UTF8String(), path.UTF8String() + ": a null value cannot be written to a property list");
-    EXPECT_EQ(testing_system::readText(folder / "Record.plist"), "old");
+    // Values the format cannot hold are refused whole, never written cut short.
+    const std::string nul("a\0b", 3);
+    const std::pair<Value, const char*> unwritable[] = {
+        {Array{"a", Value()}, "a null value cannot be written to a property list"},
+        {Dictionary{{"k", NSString(nul)}}, "a string with a NUL character cannot be written to a property list"},
+        {Dictionary{{NSString(nul), "v"}}, "a key with a NUL character cannot be written to a property list"},
+    };
+    for (const auto& [value, problem] : unwritable) {
+        EXPECT_FALSE(NSPropertyListSerialization::writePropertyList(value, path, &error)) << problem;
+        ASSERT_TRUE(error) << problem;
+        EXPECT_EQ(error->code(), NSPropertyListWriteInvalidError);
+        EXPECT_EQ(error->localizedDescription().UTF8String(), path.UTF8String() + ": " + problem);
+        EXPECT_EQ(testing_system::readText(folder / "Record.plist"), "old");
+    }
 
     NSString inMissingFolder(folder / "missing/Record.plist");
     EXPECT_FALSE(NSPropertyListSerialization::writePropertyList(Dictionary{}, inMissingFolder, &error));
@@ -114,16 +123,26 @@ struct FormatCase {
     Value expected;
 };
 
+// {a = (true, 2.5); n = -3; s = "bin"} as written by the binary writer.
+const unsigned char binaryList[] = {
+    0x62, 0x70, 0x6c, 0x69, 0x73, 0x74, 0x30, 0x30, 0xd3, 0x01, 0x03, 0x05, 0x02, 0x04, 0x06, 0x51, 0x6e,
+    0x13, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xfd, 0x51, 0x73, 0x53, 0x62, 0x69, 0x6e, 0x51, 0x61,
+    0xa2, 0x07, 0x08, 0x09, 0x22, 0x40, 0x20, 0x00, 0x00, 0x08, 0x0f, 0x11, 0x1a, 0x1c, 0x20, 0x22, 0x25,
+    0x26, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x09,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x2b};
+constexpr std::size_t kKeyN = 16, kValueBin = 29;  // where "n" and "bin" are in binaryList
+
+std::string binaryListBytes() { return std::string(reinterpret_cast<const char*>(binaryList), sizeof binaryList); }
+
+std::string binaryListWith(std::size_t at, char byte) {
+    std::string bytes = binaryListBytes();
+    bytes[at] = byte;
+    return bytes;
+}
+
 TEST(NSPropertyListSerialization, ReadsXMLBinaryAndOldStyleData) {
-    // {a = (true, 2.5); n = -3; s = "bin"} as written by the binary writer.
-    const unsigned char binary[] = {
-        0x62, 0x70, 0x6c, 0x69, 0x73, 0x74, 0x30, 0x30, 0xd3, 0x01, 0x03, 0x05, 0x02, 0x04, 0x06, 0x51, 0x6e,
-        0x13, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xfd, 0x51, 0x73, 0x53, 0x62, 0x69, 0x6e, 0x51, 0x61,
-        0xa2, 0x07, 0x08, 0x09, 0x22, 0x40, 0x20, 0x00, 0x00, 0x08, 0x0f, 0x11, 0x1a, 0x1c, 0x20, 0x22, 0x25,
-        0x26, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x09,
-        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x2b};
     const FormatCase cases[] = {
-        {std::string(reinterpret_cast<const char*>(binary), sizeof binary), Format::Binary,
+        {binaryListBytes(), Format::Binary,
          Dictionary{{"a", Array{true, 2.5}}, {"n", -3}, {"s", "bin"}}},
         {"\xEF\xBB\xBF\n  <plist version=\"1.0\"><array><integer>7</integer><true/></array></plist>", Format::XML,
          Array{7, true}},
@@ -145,6 +164,29 @@ TEST(NSPropertyListSerialization, OldStyleTextErrorsNameTheirSource) {
     EXPECT_EQ(NSPropertyListSerialization::propertyListWithOldStyleText("(de, en)"), Value(Array{"de", "en"}));
     EXPECT_FALSE(NSPropertyListSerialization::propertyListWithOldStyleText("(de,\n en", &error, "argument -AppleLanguages"));
     EXPECT_EQ(error->localizedDescription().UTF8String(), "argument -AppleLanguages:2: expected ',' or ')' after an array element");
+}
+
+// {"\0": true}, the key a UTF-16 string: the library stops the process on reading such a key.
+const unsigned char binaryListWithUTF16Key[] = {
+    0x62, 0x70, 0x6c, 0x69, 0x73, 0x74, 0x30, 0x30, 0xd1, 0x01, 0x02, 0x61, 0x00, 0x00, 0x09, 0x08, 0x0b,
+    0x0e, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0f};
+
+// A binary key that holds a NUL is refused before the library reads it; a NUL in a value is not.
+TEST(NSPropertyListSerialization, BinaryKeysWithANulAreRefused) {
+    for (const auto& bytes : {binaryListWith(kKeyN, '\0'),
+                              std::string(reinterpret_cast<const char*>(binaryListWithUTF16Key), sizeof binaryListWithUTF16Key)}) {
+        Ref<NSError> error;
+        EXPECT_FALSE(NSPropertyListSerialization::propertyListWithData(*dataOf(bytes), &error, "bytes"));
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->code(), NSPropertyListReadCorruptError);
+        EXPECT_EQ(error->localizedDescription().UTF8String(),
+                  "bytes: malformed binary property list (a dictionary key holds a NUL character)");
+    }
+    Ref<NSError> error;
+    auto value = NSPropertyListSerialization::propertyListWithData(*dataOf(binaryListWith(kValueBin + 1, '\0')), &error, "bytes");
+    ASSERT_TRUE(value) << error->description();
+    EXPECT_EQ(value->dictionary().at("n"), Value(-3));
 }
 
 }  // namespace

@@ -37,6 +37,8 @@ TEST(OldStylePropertyListParser, ReadsTheTextForms) {
         {"<0fbd 7777>", Value::Bytes{0x0f, 0xbd, 0x77, 0x77}},
         {"/* lead */ (a, // one\n b)", Array{"a", "b"}},
         {"path/to:file.$x", "path/to:file.$x"},
+        {"\"\\UD83D\\UDE00\"", "\U0001F600"},                         // a pair of escapes is one character
+        {"\"a\\UDDDDb \\uD83Dx\"", "a\uFFFDb \uFFFDx"},            // half of one is none
     };
     for (const auto& c : cases) {
         std::string error;

@@ -1,0 +1,198 @@
+#include "installer/engine/PackageArchiveLayout.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <numeric>
+
+#include "installer/engine/PackageArchive.h"
+#include "installer/engine/PrintableName.h"
+#include "platform/foundation/FileDescriptor.h"
+
+namespace {
+
+constexpr std::uint32_t kEndSignature = 0x06054b50;
+constexpr std::uint32_t kZip64EndSignature = 0x06064b50;
+constexpr std::uint32_t kZip64LocatorSignature = 0x07064b50;
+constexpr std::uint32_t kDirectorySignature = 0x02014b50;
+constexpr std::uint32_t kLocalSignature = 0x04034b50;
+constexpr std::size_t kEndSize = 22;
+constexpr std::size_t kZip64EndSize = 56;
+constexpr std::size_t kZip64LocatorSize = 20;
+constexpr std::size_t kDirectoryRecordSize = 46;
+constexpr std::size_t kLocalHeaderSize = 30;
+constexpr std::size_t kMaxComment = 0xffff;
+constexpr std::uint16_t kZip64ExtraId = 0x0001;
+// A central directory larger than this is no package's: over two million entries.
+constexpr std::uint64_t kMaxDirectorySize = 256ull << 20;
+
+std::uint64_t little(const std::uint8_t* p, int bytes) {
+    std::uint64_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | p[i];
+    return value;
+}
+
+class ArchiveFile {
+public:
+    explicit ArchiveFile(const std::string& path) : path_(path), fd_(FileDescriptor::open(path, O_RDONLY)) {
+        struct stat st{};
+        if (!fd_.isValid() || ::fstat(fd_.get(), &st) != 0) {
+            throw PackageArchiveError(path + ": cannot be read (" + std::strerror(errno) + ")");
+        }
+        size_ = static_cast<std::uint64_t>(st.st_size);
+    }
+
+    std::uint64_t size() const { return size_; }
+
+    [[noreturn]] void damaged(const std::string& what) const {
+        throw PackageArchiveError(path_ + ": not a zip archive, or a damaged one (" + what + ")");
+    }
+
+    // Exactly `length` bytes at `offset`, which must lie inside the file.
+    std::vector<std::uint8_t> read(std::uint64_t offset, std::uint64_t length, const char* what) const {
+        if (offset > size_ || length > size_ - offset) damaged(std::string(what) + " lies beyond the end of the file");
+        std::vector<std::uint8_t> bytes(length);
+        std::size_t done = 0;
+        while (done < length) {
+            ssize_t n = ::pread(fd_.get(), bytes.data() + done, length - done, static_cast<off_t>(offset + done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) throw PackageArchiveError(path_ + ": cannot be read (" + (n < 0 ? std::strerror(errno) : "it shrank") + ")");
+            done += static_cast<std::size_t>(n);
+        }
+        return bytes;
+    }
+
+private:
+    std::string path_;
+    FileDescriptor fd_;
+    std::uint64_t size_ = 0;
+};
+
+struct Directory {
+    std::uint64_t entries = 0;
+    std::uint64_t offset = 0;
+    std::uint64_t size = 0;
+};
+
+// The end record must close the file: its comment reaches exactly to the last byte.
+Directory findDirectory(const ArchiveFile& file) {
+    if (file.size() < kEndSize) file.damaged("too short for an end record");
+    std::uint64_t tailLength = std::min<std::uint64_t>(file.size(), kEndSize + kMaxComment + kZip64LocatorSize);
+    std::uint64_t tailStart = file.size() - tailLength;
+    auto tail = file.read(tailStart, tailLength, "the end record");
+    for (std::uint64_t at = tailLength - kEndSize + 1; at-- > 0;) {
+        const std::uint8_t* end = tail.data() + at;
+        if (little(end, 4) != kEndSignature || little(end + 20, 2) != tailLength - at - kEndSize) continue;
+        if (little(end + 4, 2) != 0 || little(end + 6, 2) != 0 || little(end + 8, 2) != little(end + 10, 2)) {
+            file.damaged("it spans several disks");
+        }
+        Directory directory{little(end + 10, 2), little(end + 16, 4), little(end + 12, 4)};
+        std::uint64_t limit = tailStart + at;  // the directory ends before the end records
+        if (at >= kZip64LocatorSize && little(end - kZip64LocatorSize, 4) == kZip64LocatorSignature) {
+            const std::uint8_t* locator = end - kZip64LocatorSize;
+            std::uint64_t recordAt = little(locator + 8, 8);
+            auto record = file.read(recordAt, kZip64EndSize, "the zip64 end record");
+            if (little(record.data(), 4) != kZip64EndSignature) file.damaged("the zip64 end record is missing");
+            if (little(locator + 4, 4) != 0 || little(record.data() + 16, 4) != 0 || little(record.data() + 20, 4) != 0 ||
+                little(record.data() + 24, 8) != little(record.data() + 32, 8)) {
+                file.damaged("it spans several disks");
+            }
+            directory = {little(record.data() + 32, 8), little(record.data() + 48, 8), little(record.data() + 40, 8)};
+            limit = recordAt;
+        }
+        if (directory.offset > limit || directory.size > limit - directory.offset) {
+            file.damaged("the central directory lies outside the file");
+        }
+        if (directory.size > kMaxDirectorySize) file.damaged("the central directory is too large");
+        if (directory.entries > directory.size / kDirectoryRecordSize) {
+            file.damaged("the central directory is too small for its entries");
+        }
+        return directory;
+    }
+    file.damaged("no end record");
+}
+
+// The zip64 extra field replaces the directory record's values that are saturated, in this order.
+void readZip64Fields(const ArchiveFile& file, const std::uint8_t* extra, std::size_t length,
+                     PackageArchiveLayout::Entry& entry) {
+    std::size_t at = 0;
+    while (length - at >= 4) {
+        std::size_t id = little(extra + at, 2), size = little(extra + at + 2, 2);
+        at += 4;
+        if (size > length - at) file.damaged("an extra field runs past its record");
+        if (id == kZip64ExtraId) {
+            const std::uint8_t* field = extra + at;
+            std::size_t left = size;
+            for (std::uint64_t* value : {&entry.size, &entry.compressedSize, &entry.start}) {
+                if (*value != 0xffffffff) continue;
+                if (left < 8) file.damaged("a zip64 field is missing");
+                *value = little(field, 8);
+                field += 8;
+                left -= 8;
+            }
+            return;
+        }
+        at += size;
+    }
+}
+
+}  // namespace
+
+PackageArchiveLayout::PackageArchiveLayout(const std::string& path) : path_(path) {
+    ArchiveFile file(path);
+    Directory directory = findDirectory(file);
+    auto records = file.read(directory.offset, directory.size, "the central directory");
+
+    std::size_t at = 0;
+    entries_.reserve(directory.entries);
+    for (std::uint64_t i = 0; i < directory.entries; ++i) {
+        if (records.size() - at < kDirectoryRecordSize || little(&records[at], 4) != kDirectorySignature) {
+            file.damaged("a central directory record is missing");
+        }
+        const std::uint8_t* record = &records[at];
+        std::size_t nameLength = little(record + 28, 2), extraLength = little(record + 30, 2),
+                    commentLength = little(record + 32, 2);
+        if (records.size() - at - kDirectoryRecordSize < nameLength + extraLength + commentLength) {
+            file.damaged("a central directory record runs past the directory");
+        }
+        Entry entry;
+        entry.name.assign(reinterpret_cast<const char*>(record + kDirectoryRecordSize), nameLength);
+        entry.compressedSize = little(record + 20, 4);
+        entry.size = little(record + 24, 4);
+        entry.start = little(record + 42, 4);
+        readZip64Fields(file, record + kDirectoryRecordSize + nameLength, extraLength, entry);
+        entries_.push_back(std::move(entry));
+        at += kDirectoryRecordSize + nameLength + extraLength + commentLength;
+    }
+    if (at != records.size()) file.damaged("the central directory holds more than its entries");
+
+    for (auto& entry : entries_) {
+        if (entry.start > directory.offset || directory.offset - entry.start < kLocalHeaderSize) {
+            file.damaged("entry \"" + printableName(entry.name) + "\" starts outside the data");
+        }
+        auto header = file.read(entry.start, kLocalHeaderSize, "a local header");
+        if (little(header.data(), 4) != kLocalSignature) file.damaged("the local header of \"" + printableName(entry.name) + "\" is missing");
+        std::uint64_t dataStart = entry.start + kLocalHeaderSize + little(header.data() + 26, 2) + little(header.data() + 28, 2);
+        if (dataStart > directory.offset || entry.compressedSize > directory.offset - dataStart) {
+            file.damaged("the data of \"" + printableName(entry.name) + "\" runs into the central directory");
+        }
+        entry.end = dataStart + entry.compressedSize;
+    }
+
+    // Sorted by where they start, each entry must end before the next begins.
+    std::vector<std::size_t> order(entries_.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](auto a, auto b) { return entries_[a].start < entries_[b].start; });
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        const Entry& before = entries_[order[i - 1]];
+        const Entry& next = entries_[order[i]];
+        if (next.start < before.end) {
+            throw PackageArchiveError(path + ": entries \"" + printableName(before.name) + "\" and \"" +
+                                      printableName(next.name) + "\" overlap (their data is shared)");
+        }
+    }
+}
