@@ -75,6 +75,13 @@ TEST_F(NSProcessInfoTest, IdentifierEnvironmentAndArguments) {
     const char* handedOver[] = {"/opt/VelmoInstaller", "-AppleLanguages", "(de)"};
     info->setArguments(3, handedOver);
     EXPECT_EQ(info->arguments(), (std::vector<NSString>{"/opt/VelmoInstaller", "-AppleLanguages", "(de)"}));
+
+    // The process's own arguments again, for whatever runs next in this process.
+    std::vector<std::string> kept;
+    for (const NSString& argument : fromKernel) kept.push_back(argument.UTF8String());
+    std::vector<const char*> pointers;
+    for (const std::string& argument : kept) pointers.push_back(argument.c_str());
+    info->setArguments(static_cast<int>(pointers.size()), pointers.data());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/runtime/NSObject.h"
+#include "tests/support/UniqueClassName.h"
 
 // A small class tree to exercise the runtime: Animal <- Dog <- Puppy, Animal <- Cat.
 class Animal : public NSObject {
@@ -102,13 +103,6 @@ OBJC_CLASS_IMPLEMENTATION(EmptyVault);
 namespace {
 
 SEL sel(const char* name) { return sel_registerName(name); }
-
-// Class names are registered for the whole process: a class made at run time gets a name of its own
-// on every run of a test, so that the test can be repeated in one process.
-std::string uniqueClassName(const std::string& stem) {
-    static int made = 0;
-    return stem + "_" + std::to_string(++made);
-}
 
 std::vector<std::string> methodNames(Class cls) {
     std::vector<std::string> names;

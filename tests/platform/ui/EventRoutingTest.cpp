@@ -7,6 +7,7 @@
 #include "tests/platform/ui/UITestViews.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "tests/support/HeadlessApplicationTest.h"
+#include "tests/support/UniqueClassName.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ TEST_F(EventRouting, AReplacementOnOneViewsRunTimeClassGetsItsEvents) {
     window->setMovableByWindowBackground(true);
     EXPECT_TRUE(window->isMovableAtPoint(NSMakePoint(10, 10))) << "a plain view drags a window movable by background";
 
-    Class sub = objc_allocateClassPair(NSView::staticClass(), "_UITest_ClickableView", 0);
+    Class sub = objc_allocateClassPair(NSView::staticClass(), uniqueClassName("_UITest_ClickableView").c_str(), 0);
     objc_registerClassPair(sub);
     Method replacement = class_getInstanceMethod(NSView::staticClass(), sel_registerName("test_replacedMouseDown:"));
     ASSERT_TRUE(class_addMethod(sub, sel_registerName("mouseDown:"), method_getImplementation(replacement),
