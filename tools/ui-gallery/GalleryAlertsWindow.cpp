@@ -9,6 +9,7 @@
 #include "platform/text/NSFont.h"
 #include "platform/ui/NSButton.h"
 #include "tools/ui-gallery/GalleryAlertsController.h"
+#include "tools/ui-gallery/GalleryLabel.h"
 
 namespace GalleryAlertsWindow {
 namespace {
@@ -16,11 +17,7 @@ namespace {
 const char kControllerKey = 0;
 
 Ref<NSTextField> label(const std::string& text, CGFloat size, NSPoint origin) {
-    auto field = NSTextField::labelWithString(text);
-    field->setFont(NSFont::fontWithNameOrSystem("Poppins-Regular", size));
-    field->sizeToFit();
-    field->setFrameOrigin(origin);
-    return field;
+    return galleryLabel(text, "Poppins-Regular", size, origin);
 }
 
 void addAlertButtons(NSView* content, GalleryAlertsController* controller) {

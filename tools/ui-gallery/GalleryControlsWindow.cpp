@@ -11,18 +11,16 @@
 #include "installer/controls/ThemeButton.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/text/NSFont.h"
+#include "tools/ui-gallery/GalleryLabel.h"
 #include "tools/ui-gallery/GalleryProgressDrag.h"
 #include "tools/ui-gallery/GalleryToolTipAnchor.h"
 
 namespace GalleryControlsWindow {
 namespace {
 
+// Headings in the semi-bold face, the rest regular.
 Ref<NSTextField> label(const std::string& text, CGFloat size, NSPoint origin) {
-    auto field = NSTextField::labelWithString(text);
-    field->setFont(NSFont::fontWithNameOrSystem(size > 14 ? "Poppins-SemiBold" : "Poppins-Regular", size));
-    field->sizeToFit();
-    field->setFrameOrigin(origin);
-    return field;
+    return galleryLabel(text, size > 14 ? "Poppins-SemiBold" : "Poppins-Regular", size, origin);
 }
 
 template <class Button>
