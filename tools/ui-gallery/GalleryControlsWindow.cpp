@@ -97,9 +97,13 @@ void addProgress(NSView* content) {
 
 void addVeil(NSView* content) {
     content->addSubview(label("A veil over live controls", 18, NSMakePoint(40, 250)));
-    content->addSubview(styledButton<ThemeButton>("Under the veil", NSMakeRect(40, 196, 160, 36), true));
-    content->addSubview(styledButton<BorderButton>("Also under it", NSMakeRect(220, 196, 160, 36), true));
-    content->addSubview(make<DisableView>(NSMakeRect(30, 186, 370, 56)));
+    // The veil takes every point its superview asks it about, inside it or not: it gets a view of
+    // its own over the two buttons, so that it blocks them and not the whole window.
+    auto veiled = make<NSView>(NSMakeRect(30, 186, 370, 56));
+    veiled->addSubview(styledButton<ThemeButton>("Under the veil", NSMakeRect(10, 10, 160, 36), true));
+    veiled->addSubview(styledButton<BorderButton>("Also under it", NSMakeRect(190, 10, 160, 36), true));
+    veiled->addSubview(make<DisableView>(veiled->bounds()));
+    content->addSubview(veiled);
     content->addSubview(label("clicks stop at the veil", 11, NSMakePoint(40, 168)));
 }
 
