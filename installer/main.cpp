@@ -3,6 +3,7 @@
 
 #include "installer/shell/HeadlessInstaller.h"
 #include "installer/shell/HeadlessOptions.h"
+#include "installer/shell/WindowInstaller.h"
 #include "platform/foundation/NSProcessInfo.h"
 
 int main(int argc, char** argv) {
@@ -22,6 +23,5 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options->headless) return HeadlessInstaller::run(*options);
-    std::fprintf(stderr, "VelmoInstaller: this build has no window yet; run with --headless\n");
-    return 64;
+    return WindowInstaller::run(*options, argc, argv);
 }

@@ -1,5 +1,7 @@
 #include "installer/engine/InstallNotifications.h"
 
+#include "platform/foundation/NSNotificationCenter.h"
+
 namespace InstallNotification {
 
 // Each name is made once, on first use, and kept for the life of the process.
@@ -18,5 +20,36 @@ VELMO_NOTIFICATION(launchedFinish, "launched.finish")
 VELMO_NOTIFICATION(launchedFailed, "launched.failed")
 
 #undef VELMO_NOTIFICATION
+
+namespace {
+
+struct Reaction {
+    const NSString& (*name)();
+    const char* selector;
+};
+
+const Reaction kReactions[] = {
+    {downloaderProgress, "notifyProgressDidChangedWithSender:"},
+    {downloaderFinished, "notifyDownloadFinishWithSender:"},
+    {downloaderFailed, "notifyDownloadFailedWithSender:"},
+    {installerFinish, "notifyInstalledWithSender:"},
+    {installerFailed, "notifyInstallFailedWithSender:"},
+    {launchedFinish, "notifyLaunchedWithSender:"},
+    {launchedFailed, "notifyLaunchFailedWithSender:"},
+};
+
+}  // namespace
+
+void observeAll(NSObject* observer) {
+    NSNotificationCenter* center = NSNotificationCenter::defaultCenter();
+    for (const Reaction& reaction : kReactions) {
+        center->addObserver(observer, sel_registerName(reaction.selector), reaction.name(), nullptr);
+    }
+}
+
+void removeAll(NSObject* observer) {
+    NSNotificationCenter* center = NSNotificationCenter::defaultCenter();
+    for (const Reaction& reaction : kReactions) center->removeObserver(observer, reaction.name(), nullptr);
+}
 
 }  // namespace InstallNotification

@@ -4,6 +4,7 @@
 // thread, without object or user information: observers read DownLoader::shared().
 
 #include "platform/foundation/NSString.h"
+#include "platform/runtime/NSObject.h"
 
 namespace InstallNotification {
 
@@ -14,5 +15,14 @@ const NSString& installerFinish();     // the package was unpacked into the appl
 const NSString& installerFailed();     // unpacking failed
 const NSString& launchedFinish();      // the installed product was started
 const NSString& launchedFailed();      // the installed product could not be started
+
+
+// Makes the observer observe all seven on the default center, each with its reaction:
+// notifyProgressDidChangedWithSender:, notifyDownloadFinishWithSender:,
+// notifyDownloadFailedWithSender:, notifyInstalledWithSender:, notifyInstallFailedWithSender:,
+// notifyLaunchedWithSender: and notifyLaunchFailedWithSender:, in that order.
+void observeAll(NSObject* observer);
+// Stops the observer observing all seven.
+void removeAll(NSObject* observer);
 
 }  // namespace InstallNotification

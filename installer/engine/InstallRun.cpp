@@ -13,25 +13,11 @@
 #include "installer/engine/ProductConstants.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/NSFileManager.h"
-#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/system/NSRunningApplication.h"
 
 OBJC_CLASS_IMPLEMENTATION(InstallRun);
 
 namespace {
-
-using Handler = SEL (*)();
-
-// The seven notifications and the reaction to each, in the engine's order.
-const std::pair<const NSString& (*)(), Handler> kReactions[] = {
-    {InstallNotification::downloaderProgress, &InstallRun::objcSel_notifyProgressDidChanged},
-    {InstallNotification::downloaderFinished, &InstallRun::objcSel_notifyDownloadFinish},
-    {InstallNotification::downloaderFailed, &InstallRun::objcSel_notifyDownloadFailed},
-    {InstallNotification::installerFinish, &InstallRun::objcSel_notifyInstalled},
-    {InstallNotification::installerFailed, &InstallRun::objcSel_notifyInstallFailed},
-    {InstallNotification::launchedFinish, &InstallRun::objcSel_notifyLaunched},
-    {InstallNotification::launchedFailed, &InstallRun::objcSel_notifyLaunchFailed},
-};
 
 bool productExists() { return NSFileManager::defaultManager()->fileExistsAtPath(ProductConstants::productPath()); }
 
@@ -47,15 +33,16 @@ InstallRun::~InstallRun() {
         }
     }
     if (!observing_) return;
-    NSNotificationCenter* center = NSNotificationCenter::defaultCenter();
-    for (const auto& [name, handler] : kReactions) center->removeObserver(this, name(), nullptr);
+    InstallNotification::removeAll(this);
 }
 
 void InstallRun::begin() {
-    NSNotificationCenter* center = NSNotificationCenter::defaultCenter();
-    for (const auto& [name, handler] : kReactions) center->addObserver(this, handler(), name(), nullptr);
+    InstallNotification::observeAll(this);
     observing_ = true;
+    decideStart();
+}
 
+void InstallRun::decideStart() {
     DownLoader* downloader = DownLoader::shared();
     Ref<DownLoader::ZipModel> record = downloader->zip();
     FailedReason failed = record ? record->failed.load() : FailedReason::unknow;

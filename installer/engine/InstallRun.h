@@ -5,7 +5,7 @@
 // an installed copy, and the close question. The progress screen and the headless installer own
 // one each and present it through InstallPresenter.
 //
-// The run observes the seven notifications from begin() until it is released.
+// begin() makes the run observe the seven notifications itself until it is released.
 
 #include <memory>
 
@@ -25,9 +25,12 @@ public:
     bool isDeleteExistedApp() const { return isDeleteExistedApp_; }
     void setIsDeleteExistedApp(bool replace) { isDeleteExistedApp_ = replace; }
 
-    // Starts observing and decides where the run starts: a record that failed at unpacking or
-    // launching resumes there; anything else downloads the package again. Main thread.
+    // Starts observing the seven notifications, then decideStart(). Main thread.
     void begin();
+    // Decides where the run starts: a record that failed at unpacking or launching resumes there;
+    // anything else downloads the package again. For a caller that observes the notifications
+    // itself (the progress screen) and hands each to the reaction below. Main thread.
+    void decideStart();
 
     // The reactions, one per notification (the notification itself is ignored).
     OBJC_METHOD(void, notifyProgressDidChanged, "notifyProgressDidChangedWithSender:", NSObject*)

@@ -1,5 +1,7 @@
 #include "platform/foundation/NSLocale.h"
 
+#include <algorithm>
+
 #include <langinfo.h>
 #include <locale.h>
 
@@ -86,6 +88,36 @@ Ref<NSLocale> NSLocale::currentLocale() {
     std::lock_guard guard(lock);
     if (!current || current->localeIdentifier() != identifier) current = make<NSLocale>(identifier);
     return current;
+}
+
+std::vector<NSString> NSLocale::preferredLanguages() {
+    const auto tagOf = [](std::string name) {
+        name = name.substr(0, name.find_first_of(".@"));
+        std::replace(name.begin(), name.end(), '_', '-');
+        return name;
+    };
+    std::string locale;
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        if (const char* value = std::getenv(variable); value && *value) {
+            locale = value;
+            break;
+        }
+    }
+    const std::string localeTag = tagOf(locale);
+    if (localeTag.empty() || localeTag == "C" || localeTag == "POSIX") return {};
+    std::vector<NSString> languages;
+    // As gettext does, LANGUAGE counts only when a locale is set at all.
+    if (const char* list = std::getenv("LANGUAGE"); list && *list) {
+        std::string rest = list;
+        for (std::size_t start = 0; start <= rest.size();) {
+            const std::size_t end = std::min(rest.find(':', start), rest.size());
+            const std::string tag = tagOf(rest.substr(start, end - start));
+            if (!tag.empty() && tag != "C" && tag != "POSIX") languages.emplace_back(tag);
+            start = end + 1;
+        }
+    }
+    if (languages.empty()) languages.emplace_back(localeTag);
+    return languages;
 }
 
 NSString NSLocale::languageCode() const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "platform/foundation/NSBundle.h"
@@ -136,7 +137,11 @@ Ref<NSObject> InterfaceValueReader::readFont(pugi::xml_node element) const {
 Ref<NSObject> InterfaceValueReader::readImage(pugi::xml_node element) const {
     const char* name = required(element, "name");
     if (Ref<NSImage> image = NSImage::imageNamed(name)) return image;
-    document_.fail(element, std::string("bad value: the main bundle has no image named \"") + name + "\"");
+    // A picture missing from an installation is no reason to refuse the whole screen: the view
+    // shows nothing in its place.
+    std::fprintf(stderr, "%s:%d: <image key=\"%s\">: the main bundle has no image named \"%s\"; it is left empty\n",
+                 document_.path().c_str(), document_.lineOf(element), element.attribute("key").value(), name);
+    return nullptr;
 }
 
 NSEdgeInsets InterfaceValueReader::readInsets(pugi::xml_node element) const {

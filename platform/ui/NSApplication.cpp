@@ -273,7 +273,8 @@ void NSApplication::sendEventImpl(NSEvent* event) {
         return;
     }
     if (type == NSEventTypeKeyDown || type == NSEventTypeKeyUp) {
-        if (NSWindow* key = keyWindow()) key->sendEvent(event);
+        // A window with a sheet takes no keys itself: its deepest sheet does.
+        if (NSWindow* key = keyWindow()) key->inputWindow()->sendEvent(event);
         return;
     }
     if (NSWindow* window = event->window()) window->sendEvent(event);

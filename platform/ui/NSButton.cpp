@@ -141,3 +141,14 @@ void NSButton::mouseDownImpl(NSEvent*) {
 void NSButton::performClickImpl(NSObject*) {
     if (isEnabled()) click();
 }
+
+bool NSButton::performKeyEquivalentImpl(NSEvent* event) {
+    constexpr NSEventModifierFlags kChordModifiers =
+        NSEventModifierFlagControl | NSEventModifierFlagOption | NSEventModifierFlagCommand;
+    if (keyEquivalent().length() == 0 || isHidden() || !isEnabled() || (event->modifierFlags() & kChordModifiers) ||
+        event->charactersIgnoringModifiers() != keyEquivalent()) {
+        return false;
+    }
+    performClick(this);
+    return true;
+}

@@ -48,6 +48,10 @@ public:
     OBJC_PROPERTY_CUSTOM_SETTER(bool, imageHugsTitle, setImageHugsTitle)
 
     // ---- clicking ----
+    // The key that clicks the button when its window gets it: "\r" for Return, "\x1b" for
+    // Escape, or a character; with no modifier but Shift. Empty (the default): none.
+    OBJC_PROPERTY(NSString, keyEquivalent, setKeyEquivalent)
+    OBJC_OVERRIDE(bool, performKeyEquivalent, NSEvent*)
     OBJC_OVERRIDE(void, mouseDown, NSEvent*)
     // A click without the mouse: the next state and the action, when enabled.
     OBJC_METHOD(void, performClick, "performClick:", NSObject*)

@@ -374,6 +374,14 @@ NSView* NSView::hitTestImpl(NSPoint point) {
     return this;
 }
 
+bool NSView::performKeyEquivalentImpl(NSEvent* event) {
+    const auto subviews = subviews_;
+    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
+        if (!(*it)->isHidden() && (*it)->performKeyEquivalent(event)) return true;
+    }
+    return false;
+}
+
 bool NSView::mouse(NSPoint point, NSRect rect) const { return NSPointInRect(point, rect); }
 
 bool NSView::mouseDownCanMoveWindowImpl() { return false; }

@@ -199,6 +199,10 @@ public:
     // The deepest visible view under `point` (in the superview's coordinates), last subviews first;
     // nil when the point is outside this view or the view is hidden.
     OBJC_METHOD(NSView*, hitTest, "hitTest:", NSPoint)
+    // Offers a key-down event to this view and its visible subviews (last subviews first) before
+    // the window's first responder sees it; answers whether one of them acted on it (a button
+    // whose key equivalent it is). NSView's only asks its subviews.
+    OBJC_METHOD(bool, performKeyEquivalent, "performKeyEquivalent:", NSEvent*)
     bool mouse(NSPoint point, NSRect rect) const;
     // Whether a mouse down on this view may drag the window; NO for NSView (see NSWindow).
     OBJC_METHOD(bool, mouseDownCanMoveWindow, "mouseDownCanMoveWindow")

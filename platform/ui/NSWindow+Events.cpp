@@ -185,7 +185,10 @@ void NSWindow::sendEventImpl(NSEvent* event) {
                 if (NSView* hit = contentView_->hitTest(event->locationInWindow())) hit->scrollWheel(event);
             }
             break;
-        case NSEventTypeKeyDown: firstResponder()->keyDown(event); break;
+        case NSEventTypeKeyDown:
+            if (contentView_ && contentView_->performKeyEquivalent(event)) break;
+            firstResponder()->keyDown(event);
+            break;
         case NSEventTypeKeyUp: firstResponder()->keyUp(event); break;
         default: break;
     }

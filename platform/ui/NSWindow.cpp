@@ -7,6 +7,7 @@
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/graphics/detail/CairoContext.h"
 #include "platform/ui/NSApplication.h"
+#include "platform/ui/NSButton.h"
 #include "platform/ui/NSScreen.h"
 #include "platform/ui/NSView.h"
 #include "platform/ui/WindowTitleBar.h"
@@ -298,6 +299,13 @@ void NSWindow::takeOffScreen() {
 }
 
 void NSWindow::performCloseImpl(NSObject*) {
+    // Closing is what the close button does: one aimed somewhere else decides instead (the host's
+    // close request and the button then behave alike).
+    if (NSButton* button = standardWindowButton(NSWindowCloseButton);
+        button && button->isEnabled() && (button->target().get() != this || button->action() != objcSel_performClose())) {
+        button->performClick(this);
+        return;
+    }
     static const SEL shouldClose = sel_registerName("windowShouldClose:");
     Ref<NSObject> d = delegate();
     if (d && d->respondsToSelector(shouldClose) && !objc::send<bool>(d, shouldClose, static_cast<NSObject*>(this))) {
@@ -338,7 +346,9 @@ void NSWindow::zoomImpl(NSObject*) {
     setFrame(s->visibleFrame(), true);
 }
 
-void NSWindow::setBackgroundColor(NSColor* color) {
+Ref<NSColor> NSWindow::backgroundColorImpl() { return backgroundColor_; }
+
+void NSWindow::setBackgroundColorImpl(NSColor* color) {
     backgroundColor_ = color;
     setViewsNeedDisplay(true);
 }

@@ -155,8 +155,8 @@ public:
     bool isZoomed() const { return zoomed_; }
     // Fills the window behind its views; a light grey until set. A window that is not opaque
     // with a clear background shows through where its views draw nothing.
-    Ref<NSColor> backgroundColor() const { return backgroundColor_; }
-    void setBackgroundColor(NSColor* color);
+    OBJC_METHOD(Ref<NSColor>, backgroundColor, "backgroundColor")
+    OBJC_METHOD(void, setBackgroundColor, "setBackgroundColor:", NSColor*)
     NSWindowLevel level() const { return level_; }
     void setLevel(NSWindowLevel level);
     bool isOpaque() const { return opaque_; }

@@ -19,10 +19,13 @@ unsigned hostButtons(Uint32 sdlState) {
 CGPoint points(int x, int y, double unitsPerPoint) { return CGPointMake(x / unitsPerPoint, y / unitsPerPoint); }
 
 // The character a key types, for keys that type one plain ASCII character; SDL's key codes are
-// those characters (lower case for letters).
+// those characters (lower case for letters). Return (either Enter), Escape and Tab give the
+// control characters "\r", "\x1b" and "\t", which buttons take as key equivalents.
 void setKeyText(const SDL_Keysym& key, HostEvent& host) {
-    if (key.sym <= 0 || key.sym >= 0x7f || !std::isprint(key.sym)) return;
-    const char plain = static_cast<char>(key.sym);
+    const SDL_Keycode sym = key.sym == SDLK_KP_ENTER ? SDLK_RETURN : key.sym;
+    const bool control = sym == SDLK_RETURN || sym == SDLK_ESCAPE || sym == SDLK_TAB;
+    if (!control && (sym <= 0 || sym >= 0x7f || !std::isprint(sym))) return;
+    const char plain = static_cast<char>(sym);
     host.textIgnoringModifiers = std::string(1, plain);
     const bool shifted = (key.mod & KMOD_SHIFT) != 0;
     host.text = std::string(1, shifted && std::isalpha(plain) ? static_cast<char>(std::toupper(plain)) : plain);

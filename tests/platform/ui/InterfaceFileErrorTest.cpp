@@ -5,6 +5,7 @@
 #include "platform/ui/InterfaceFileError.h"
 #include "platform/ui/NSNib.h"
 #include "platform/ui/NSStoryboard.h"
+#include "platform/ui/NSImageView.h"
 #include "platform/ui/NSTextField.h"
 #include "platform/ui/NSViewController.h"
 #include "tests/support/TemporaryBundle.h"
@@ -90,6 +91,26 @@ TEST_P(InterfaceFileErrors, NameTheFileTheLineAndTheReason) {
     }
 }
 
+// A picture missing from a damaged installation leaves its view empty and is named once on the
+// standard error; the rest of the scene is made.
+TEST_F(InterfaceFileErrors, AMissingImageLeavesItsPropertyEmptyAndIsNamedWithItsLine) {
+    const std::string path = bundle.write(
+        "Broken.storyboard",
+        screen("          <view id=\"picture\" class=\"NSImageView\" frame=\"0 0 10 10\">\n"
+               "            <image key=\"image\" name=\"nib_none\"/>\n          </view>\n" +
+               kField, "      <outlet property=\"label\" destination=\"field\"/>\n"));
+    testing::internal::CaptureStderr();
+    Ref<NSObject> made = NSStoryboard::storyboardWithName("Broken", nullptr)->instantiateInitialController();
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(made);
+    auto* screenController = static_cast<NibErrorScreen*>(made.get());
+    NSView* picture = screenController->view()->subviews().front();
+    EXPECT_FALSE(static_cast<NSImageView*>(picture)->image());
+    EXPECT_TRUE(screenController->label());
+    EXPECT_NE(std::string::npos, said.find(path + ":7: ")) << said;
+    EXPECT_NE(std::string::npos, said.find("no image named \"nib_none\"")) << said;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, InterfaceFileErrors,
     ::testing::Values(
@@ -112,10 +133,6 @@ INSTANTIATE_TEST_SUITE_P(
                          "            <color key=\"textColor\" red=\"300\" green=\"0\" blue=\"0\" scale=\"255\"/>\n"
                          "          </view>\n"),
                   7, "bad value: the red component lies outside 0…255"},
-        ErrorCase{"missingImage", FileKind::storyboard,
-                  screen("          <view class=\"NSImageView\">\n            <image key=\"image\" name=\"nib_none\"/>\n"
-                         "          </view>\n"),
-                  7, "no image named \"nib_none\""},
         ErrorCase{"badFrame", FileKind::storyboard, screen("          <view frame=\"1 2 3\"/>\n"), 6,
                   "frame=\"1 2 3\" is no rectangle"},
         ErrorCase{"outletOfAnotherClass", FileKind::storyboard,

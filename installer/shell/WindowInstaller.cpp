@@ -1,0 +1,18 @@
+#include "installer/shell/WindowInstaller.h"
+
+#include <cstdio>
+
+#include "installer/engine/InstallerSettings.h"
+#include "installer/shell/InstallerApplication.h"
+#include "platform/ui/NSApplicationMain.h"
+
+int WindowInstaller::run(const HeadlessOptions& options, int argc, const char* const* argv) {
+    InstallerApplication::readSettings(options);
+    // A package server that makes no URL would leave the progress screen at 0 % for ever.
+    if (std::optional<std::string> problem = InstallerSettings::packageServerProblem()) {
+        std::fprintf(stderr, "VelmoInstaller: %s\n", problem->c_str());
+        return 64;
+    }
+    const int status = NSApplicationMain(argc, argv);
+    return InstallerApplication::finish(status, InstallerApplication::deliveryWaitSeconds);
+}
