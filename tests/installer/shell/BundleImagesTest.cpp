@@ -39,6 +39,6 @@ INSTANTIATE_TEST_SUITE_P(Pictures, BundleImage,
                                            Picture{"install_advertise_2", 400, 225},
                                            Picture{"install_advertise_3", 400, 225},
                                            Picture{"install_advertise_4", 400, 225}),
-                         [](const ::testing::TestParamInfo<Picture>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Picture>& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,7 +112,7 @@ TEST(EnglishStrings, HoldEveryKeyTheScreensUseWithItsArguments) {
     ASSERT_TRUE(english) << error;
     for (const KeyUse& use : keysTheScreensUse()) {
         const auto entry = english->find(use.key);
-        ASSERT_NE(entry, english->end()) << use.key;
+        ASSERT_TRUE(entry != english->end()) << "no text for " << use.key;
         EXPECT_FALSE(entry->second.stringByTrimmingWhitespace().isEmpty()) << use.key;
         EXPECT_EQ(conversionsIn(entry->second).strings, use.arguments) << use.key;
     }
@@ -163,8 +164,9 @@ TEST_P(LanguageTable, FormatsTakeTheEnglishArgumentsAndNothingElse) {
         const Conversions found = conversionsIn(entry->second);
         EXPECT_EQ(found.strings, expected.strings) << key.UTF8String() << ": " << entry->second.UTF8String();
         // A text used as a format must not hold another conversion, which would take an argument.
-        if (expected.strings > 0)
+        if (expected.strings > 0) {
             EXPECT_EQ(found.others, 0) << key.UTF8String() << ": " << entry->second.UTF8String();
+        }
     }
 }
 
@@ -208,6 +210,7 @@ const std::vector<Place>& places() {
         {"Button_Replace", "Poppins-SemiBold", 12, 110 - 2 * buttonMargin, 1},
         {"Button_Yes", "Poppins-SemiBold", 12, 110 - 2 * buttonMargin, 1},
         {"Button_No", "Poppins-SemiBold", 12, 110 - 2 * buttonMargin, 1},
+        // The agreement line, one line beside its check mark.
         {"Agree_item", "Poppins-Regular", 14, 400, 1},
         {"Application_Advertise_Name1", "Poppins-Medium", 14, 640, 1},
         {"Application_Advertise_Name2", "Poppins-Medium", 14, 640, 1},
@@ -246,6 +249,6 @@ TEST_P(LanguageTable, TextsFitTheirPlaces) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LanguageTable, ::testing::Values("en", "de", "fr", "es"),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+                         [](const ::testing::TestParamInfo<const char*>& p) { return std::string(p.param); });
 
 }  // namespace
