@@ -29,14 +29,11 @@ def rgb(r, g, b, a=1.0):
 
 GREEN = rgb(59, 186, 84)
 GREEN_HOVER = rgb(28, 170, 56)
-GREEN_DEEP = rgb(0, 140, 28)
 GREEN_PALE = rgb(216, 242, 222)
 GREEN_MIST = rgb(236, 248, 239)
 LIGHT_GREY = rgb(230, 230, 230)
 TRACK_GREY = rgb(245, 245, 245)
 TEXT_DARK = rgb(51, 51, 51)
-TEXT_MID = rgb(102, 102, 102)
-TEXT_LIGHT = rgb(136, 136, 136)
 WHITE = rgb(255, 255, 255)
 AMBER = rgb(255, 190, 72)
 AMBER_PALE = rgb(255, 239, 204)
@@ -429,7 +426,6 @@ def welcome(ctx):
     ctx.line_to(mx + m, my + mh * 0.92)
     ctx.line_to(mx + m, my + mh)
     ctx.close_path()
-    ctx.set_line_join(cairo.LINE_JOIN_ROUND)
     fill(ctx, WHITE)
     ctx.restore()
     # Sparkles around the tile.
