@@ -273,8 +273,7 @@ void NSApplication::sendEventImpl(NSEvent* event) {
         return;
     }
     if (type == NSEventTypeKeyDown || type == NSEventTypeKeyUp) {
-        // A window with a sheet takes no keys itself: its deepest sheet does.
-        if (NSWindow* key = keyWindow()) key->inputWindow()->sendEvent(event);
+        if (NSWindow* key = keyWindow()) key->sendEvent(event);
         return;
     }
     if (NSWindow* window = event->window()) window->sendEvent(event);

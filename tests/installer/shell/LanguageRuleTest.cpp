@@ -19,7 +19,7 @@ protected:
         writeTable("", "\"Greeting\" = \"top\";\n");
         writeTable("en.lproj", "\"Greeting\" = \"Hello\";\n\"Only_English\" = \"English only\";\n");
         writeTable("de.lproj", "\"Greeting\" = \"Hallo\";\n");
-        writeTable("zh-Hans.lproj", "\"Greeting\" = \"你好\";\n");
+        writeTable("zh.lproj", "\"Greeting\" = \"你好\";\n");
         NSBundle::setMainBundle(bundle.bundle());
     }
     void TearDown() override {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "installer/engine/DownLoader.h"
 #include "installer/engine/InstallNotifications.h"
 #include "installer/shell/FailedViewController.h"
@@ -21,6 +23,8 @@ struct Look {
     const char* language;
     double scale;
 };
+
+void PrintTo(const Look& look, std::ostream* out) { *out << look.language << " @" << look.scale << "x"; }
 
 class ScreenGoldenTest : public ShellTest, public ::testing::WithParamInterface<Look> {
 protected:

@@ -32,6 +32,36 @@ TEST(NSLocale, CurrentLocaleComesFromTheFirstSetVariable) {
     }
 }
 
+TEST(NSLocale, PreferredLanguagesAreTheLanguageListOrElseTheMessagesLocale) {
+    using Variable = std::optional<std::string>;
+    struct Case {
+        Variable language;
+        Variable all;
+        Variable messages;
+        Variable lang;
+        std::vector<std::string> languages;
+    };
+    for (auto& c : std::vector<Case>{
+             {std::nullopt, std::nullopt, std::nullopt, "de_DE.UTF-8", {"de-DE"}},
+             {std::nullopt, std::nullopt, "fr_CA.UTF-8@euro", "de_DE.UTF-8", {"fr-CA"}},
+             {std::nullopt, "es_ES.UTF-8", "fr_FR.UTF-8", "de_DE.UTF-8", {"es-ES"}},
+             {"de_AT:de:en", std::nullopt, std::nullopt, "en_US.UTF-8", {"de-AT", "de", "en"}},
+             // As gettext does: the list counts only when some locale is set.
+             {"de:en", std::nullopt, std::nullopt, "C.UTF-8", {}},
+             {"de:en", std::nullopt, std::nullopt, std::nullopt, {}},
+             {"::", std::nullopt, std::nullopt, "it_IT.UTF-8", {"it-IT"}},
+             {std::nullopt, std::nullopt, std::nullopt, "POSIX", {}},
+         }) {
+        testing_system::ScopedEnvironment language("LANGUAGE", c.language);
+        testing_system::ScopedEnvironment all("LC_ALL", c.all);
+        testing_system::ScopedEnvironment messages("LC_MESSAGES", c.messages);
+        testing_system::ScopedEnvironment lang("LANG", c.lang);
+        std::vector<std::string> languages;
+        for (const NSString& tag : NSLocale::preferredLanguages()) languages.push_back(tag.UTF8String());
+        EXPECT_EQ(c.languages, languages) << c.language.value_or("(no LANGUAGE)") << " / " << c.lang.value_or("-");
+    }
+}
+
 TEST(NSLocale, SeparatorsOfCommonLanguages) {
     struct Case {
         std::string identifier;

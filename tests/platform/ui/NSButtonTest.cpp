@@ -174,6 +174,38 @@ TEST_F(ButtonTest, PerformClickSendsTheActionAndTogglesUnlessDisabled) {
     EXPECT_EQ(NSControlStateValueOn, button->state());
 }
 
+// The key equivalent clicks the button when its window gets the key: only that key, without a
+// chord modifier, while the button is enabled and shown.
+TEST_F(ButtonTest, TheKeyEquivalentClicksTheButtonOnlyWhenItMayBeClicked) {
+    // Keys go to the key window, which a titled window can be.
+    Ref<NSWindow> keyWindow = makeWindow(NSMakeRect(300, 300, 240, 120));
+    keyWindow->contentView()->addSubview(button);
+    button->setKeyEquivalent("\r");
+    struct Case {
+        const char* what;
+        std::string key;
+        std::uint64_t modifiers;
+        bool enabled;
+        bool hidden;
+        std::size_t actions;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"Return", "\r", 0, true, false, 1},
+             {"Shift-Return", "\r", kHostModifierShift, true, false, 1},
+             {"another key", "\x1b", 0, true, false, 0},
+             {"Command-Return", "\r", kHostModifierCommand, true, false, 0},
+             {"disabled", "\r", 0, false, false, 0},
+             {"hidden", "\r", 0, true, true, 0},
+         }) {
+        button->setEnabled(c.enabled);
+        button->setHidden(c.hidden);
+        target->senders.clear();
+        events.keyDown(keyWindow, c.key, 36, c.modifiers);
+        drain();
+        EXPECT_EQ(c.actions, target->senders.size()) << c.what;
+    }
+}
+
 // ---- a mouseDown: replaced at run time on the button's own run-time subclass ------------------
 
 Log* replacementLog = nullptr;
