@@ -12,6 +12,7 @@ int main() {
     constexpr int kWidth = 900;
     constexpr int kHeight = 628;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "bench_bare_sdl_window: SDL_Init failed: %s\n", SDL_GetError());
         return 1;

@@ -31,10 +31,10 @@ public:
     // Prints `<firstLabel>=<time> <secondLabel>=<time>` and `ratio=<first / second>` for the best
     // real times of two benchmarks (by name prefix), when both ran.
     void printRatio(const std::string& first, const char* firstLabel, const std::string& second,
-                    const char* secondLabel) const {
+                    const char* secondLabel, const char* ratioLabel = "ratio") const {
         const double a = of(first), b = of(second);
         if (a <= 0 || b <= 0) return;
-        std::printf("%s=%.3f %s=%.3f\nratio=%.2f\n", firstLabel, a, secondLabel, b, a / b);
+        std::printf("%s=%.3f %s=%.3f\n%s=%.2f\n", firstLabel, a, secondLabel, b, ratioLabel, a / b);
     }
     std::map<std::string, double> best;
     std::map<std::string, double> bestCPU;

@@ -1,75 +1,58 @@
-// Start to first frame: the time from starting the gallery (ui-gallery --quit-after-first-frame:
-// fonts, storyboard, views, layout, drawing, a real SDL window) until it reports its first frame
-// shown, versus a bare SDL + cairo program showing one filled window (bench_bare_sdl_window).
-// Needs a display (bench/ui_bench.sh runs it under Xvfb). Prints both and a last line
-// `ratio=<gallery / bare>` (best of five runs each); the target is at most 2.
+// Start to first frame: the time from starting a program until its first frame is on a real SDL
+// window, versus a bare SDL + cairo program showing one filled window (bench_bare_sdl_window):
+// - the gallery (ui-gallery --quit-after-first-frame: fonts, storyboard, views, layout, drawing);
+// - the installer (VelmoInstaller in its window, up to its welcome screen's first frame, which it
+//   reports with ZR_REPORT_FIRST_FRAME): settings, analytics, storyboard, faces, pictures.
+// Needs a display (bench/ui_bench.sh runs it under Xvfb). Prints the times and the lines
+// `ratio=<gallery / bare>` (target at most 2) and `installer_ratio=<installer / bare>` (target at
+// most 1.5), best of five runs each.
 
 #include <benchmark/benchmark.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "bench/BestTimes.h"
 #include "bench/DisplayPresent.h"
-
-extern char** environ;
+#include "bench/ProgramRun.h"
 
 namespace {
 
-constexpr int kReadLimitMs = 30000;
-
-// Seconds from starting `program` until the first line on its standard output.
-double secondsToFirstLine(const std::string& program, std::vector<std::string> arguments) {
-    int output[2];
-    if (::pipe(output) != 0) throw std::runtime_error("pipe failed");
-    arguments.insert(arguments.begin(), program);
-    std::vector<char*> argv;
-    for (auto& a : arguments) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, output[0]);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(output[1]);
-    if (spawned != 0) {
-        ::close(output[0]);
-        throw std::runtime_error("could not start " + program);
-    }
-    std::string line;
-    pollfd wait{output[0], POLLIN, 0};
-    while (line.find('\n') == std::string::npos && ::poll(&wait, 1, kReadLimitMs) > 0) {
-        char buffer[256];
-        const ssize_t n = ::read(output[0], buffer, sizeof buffer);
-        if (n <= 0) break;
-        line.append(buffer, static_cast<std::size_t>(n));
-    }
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    ::close(output[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (line.find('\n') == std::string::npos || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        throw std::runtime_error(program + " did not report a first frame");
-    }
-    return elapsed.count();
+// Seconds from starting `program` until the first line on its standard output; the program must
+// then end by itself with status 0.
+double secondsToFirstLine(const std::string& program, const std::vector<std::string>& arguments) {
+    ProgramRun run(program, arguments);
+    const double seconds = run.secondsUntilLine("");
+    if (run.wait() != 0) throw std::runtime_error(program + " did not end well after its first frame");
+    return seconds;
 }
 
-void measure(benchmark::State& state, const std::string& program, const std::vector<std::string>& arguments) {
+// Seconds from starting the installer in its window until its first frame, in a sandbox of its own.
+double secondsToTheInstallersFirstFrame() {
+    char folder[] = "/tmp/zr-startup-bench-XXXXXX";
+    if (!::mkdtemp(folder)) throw std::runtime_error("mkdtemp failed");
+    const std::string sandbox = folder;
+    double seconds = 0;
+    {
+        ProgramRun run(ZR_INSTALLER_PROGRAM,
+                       {"--package-server", "https://127.0.0.1:1", "--applications-dir", sandbox},
+                       {"ZR_REPORT_FIRST_FRAME=1", "HOME=" + sandbox, "XDG_DATA_HOME=" + sandbox + "/data",
+                        "XDG_CONFIG_HOME=" + sandbox + "/config", "XDG_CACHE_HOME=" + sandbox + "/cache"});
+        seconds = run.secondsUntilLine("ZR first frame");
+    }
+    std::filesystem::remove_all(sandbox);
+    return seconds;
+}
+
+void measure(benchmark::State& state, const std::function<double()>& secondsOfOneStart) {
     for (auto _ : state) {
         try {
-            state.SetIterationTime(secondsToFirstLine(program, arguments));
+            state.SetIterationTime(secondsOfOneStart());
         } catch (const std::exception& failure) {
             state.SkipWithError(failure.what());
             return;
@@ -78,11 +61,16 @@ void measure(benchmark::State& state, const std::string& program, const std::vec
 }
 
 void BM_StartToFirstFrameOfTheGallery(benchmark::State& state) {
-    measure(state, ZR_GALLERY_PROGRAM, {"--quit-after-first-frame"});
+    measure(state, [] { return secondsToFirstLine(ZR_GALLERY_PROGRAM, {"--quit-after-first-frame"}); });
 }
 BENCHMARK(BM_StartToFirstFrameOfTheGallery)->UseManualTime()->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
-void BM_StartToFirstFrameOfBareSdlAndCairo(benchmark::State& state) { measure(state, ZR_BARE_SDL_PROGRAM, {}); }
+void BM_StartToFirstFrameOfTheInstaller(benchmark::State& state) { measure(state, secondsToTheInstallersFirstFrame); }
+BENCHMARK(BM_StartToFirstFrameOfTheInstaller)->UseManualTime()->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
+
+void BM_StartToFirstFrameOfBareSdlAndCairo(benchmark::State& state) {
+    measure(state, [] { return secondsToFirstLine(ZR_BARE_SDL_PROGRAM, {}); });
+}
 BENCHMARK(BM_StartToFirstFrameOfBareSdlAndCairo)->UseManualTime()->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -96,5 +84,7 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     reporter.printRatio("BM_StartToFirstFrameOfTheGallery", "gallery_ms", "BM_StartToFirstFrameOfBareSdlAndCairo",
                         "bare_ms");
+    reporter.printRatio("BM_StartToFirstFrameOfTheInstaller", "installer_ms", "BM_StartToFirstFrameOfBareSdlAndCairo",
+                        "bare_ms", "installer_ratio");
     return 0;
 }

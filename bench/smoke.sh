@@ -27,6 +27,7 @@ smoke bench_view_layout
 smoke bench_text_hit_test
 smoke bench_link_label
 smoke bench_layer_animation
+smoke bench_slide_transition
 smoke bench_unpack_link_validation
 smoke bench_ui_redraw
 mkdir "$scratch/unpacked"

@@ -63,7 +63,11 @@ FontLibrary& FontLibrary::shared() {
 }
 
 FontLibrary::FontLibrary() {
-    config_ = FcInitLoadConfigAndFonts();
+    // The process's current configuration, loaded here once: pango's font map loads that same
+    // one in a thread of its own when it is made and waits for it when given a configuration, so a
+    // configuration of our own would be a second load of every font cache on the way to the
+    // first frame.
+    config_ = FcConfigReference(nullptr);
     if (!config_) throw std::runtime_error("FontLibrary: fontconfig could not load the system's font configuration");
     std::error_code ignored;
     auto bundleFonts = std::filesystem::path(NSBundle::mainBundle()->resourcePath().UTF8String()) / "Fonts";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -60,7 +61,17 @@ NSApplication* NSApplication::sharedApplication() {
     return app;
 }
 
-NSApplication::NSApplication() : layoutDirection_(directionFromEnvironment()) {}
+NSApplication::NSApplication() : layoutDirection_(directionFromEnvironment()) {
+    const char* report = std::getenv("ZR_REPORT_FIRST_FRAME");
+    firstFrameToReport_ = report && *report;
+}
+
+void NSApplication::windowDidPresentFrame() {
+    if (!firstFrameToReport_) return;
+    firstFrameToReport_ = false;
+    std::fputs("ZR first frame\n", stdout);
+    std::fflush(stdout);
+}
 
 NSApplication::~NSApplication() {
     if (backend_) backend_->setEventSink(nullptr);

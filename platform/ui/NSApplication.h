@@ -11,6 +11,10 @@
 // there; events that do not match wait in the queue and are sent once the nested run is over.
 // This is how a control's mouseDown: follows the mouse until the button goes up.
 //
+// For benchmarks of start-up: with ZR_REPORT_FIRST_FRAME set (to anything but empty) in the
+// environment, the first frame any window presents is reported by the line "ZR first frame" on
+// the standard output.
+//
 // Ending: terminate: tells the delegate applicationWillTerminate: and makes run return; it
 // never exits the process. A program's main returns after run.
 
@@ -65,6 +69,8 @@ public:
     OBJC_METHOD(void, stop, "stop:", NSObject*)
     bool isRunning() const { return running_; }
     bool isTerminated() const { return terminated_; }
+    // Told by a window each time it has presented a frame.
+    void windowDidPresentFrame();
     // Makes the application usable again after terminate: (tests run it more than once).
     void resetTermination() { terminated_ = false; }
 
@@ -126,6 +132,8 @@ private:
     Ref<NSObject> ownedDelegate_;
     bool running_ = false;
     bool terminated_ = false;
+    // ZR_REPORT_FIRST_FRAME: whether the first presented frame is still to be reported.
+    bool firstFrameToReport_ = false;
     bool stopped_ = false;
     std::vector<Weak<NSWindow>> allWindows_;
     std::vector<Ref<NSWindow>> onScreen_;  // front to back; keeps windows on screen alive

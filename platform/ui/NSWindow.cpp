@@ -405,17 +405,25 @@ void NSWindow::setViewsNeedDisplay(bool needed) {
     if (needed) scheduleDisplay();
 }
 
-// Drawing waits for the next turn of the main run loop, so that many changes make one frame.
+// Drawing waits for the next turn of the main run loop, so that many changes make one frame, and
+// for the end of the frame interval since the last frame, so that a stream of changes (a progress
+// reported for every block received) costs at most one frame per interval.
 void NSWindow::scheduleDisplay() {
     if (!visible_ || displayScheduled_) return;
     displayScheduled_ = true;
     Weak<NSWindow> weakSelf(this);
-    DispatchQueue::main()->async([weakSelf] {
+    auto draw = [weakSelf] {
         if (Ref<NSWindow> window = weakSelf.lock()) {
             window->displayScheduled_ = false;
             window->displayIfNeeded();
         }
-    });
+    };
+    const DispatchTime now = DispatchTime::now();
+    if (lastPresent_ && now < *lastPresent_ + animationFrameInterval) {
+        DispatchQueue::main()->asyncAfter(*lastPresent_ + animationFrameInterval, std::move(draw));
+    } else {
+        DispatchQueue::main()->async(std::move(draw));
+    }
 }
 
 void NSWindow::scheduleAnimationFrame() {
@@ -476,6 +484,8 @@ void NSWindow::renderAndPresent() {
     pixels.stride = cairo_image_surface_get_stride(target);
     pixels.scale = scale;
     NSApp()->backend().presentWindow(static_cast<BackendWindowId>(windowNumber_), pixels);
+    lastPresent_ = DispatchTime::now();
+    NSApp()->windowDidPresentFrame();
 }
 
 void NSWindow::hostDidMoveWindow(NSRect frame) { applyFrame(frame, false, false); }

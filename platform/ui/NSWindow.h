@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 // A window: a frame on the screen with an optional title bar that the window draws itself, a
 // content view tree, its place in the application's key/main bookkeeping, its sheets and child
 // windows. Each window is one borderless host window of the backend.
@@ -306,6 +308,9 @@ private:
     Weak<NSWindow> sheetParent_;
     bool viewsNeedDisplay_ = false;
     bool displayScheduled_ = false;
+    // When the last frame was presented (the dispatch clock's time); frames that changes ask for
+    // come at most one per animationFrameInterval.
+    std::optional<DispatchTime> lastPresent_;
     bool animationFrameScheduled_ = false;
     // The last frame drawn: a transition added to a layer keeps the layer's part of it.
     Ref<CGContext> lastFrame_;

@@ -63,6 +63,11 @@ SdlBackend::SdlBackend() : unitsPerPoint_(BackendRegistry::requestedScale()), ev
     // Closing a window is the application's business, not a reason to quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Our frames are ready-made bitmaps: the software renderer puts them into the window's own
+    // (shared-memory) surface. Without this SDL backs that surface with an OpenGL texture, which
+    // on a machine without a GPU means starting a software GL (llvmpipe) for every window and
+    // copying each frame through it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw noDisplay(std::string("SDL could not start its video: ") + SDL_GetError());
     SDL_StopTextInput();
     events_->wakeType = SDL_RegisterEvents(1);

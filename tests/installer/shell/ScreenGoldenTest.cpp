@@ -58,6 +58,8 @@ TEST_P(ScreenGoldenTest, ProgressDuringTheDownload) {
     Ref<DownLoader::ZipModel> record = DownLoader::shared()->zip();
     record->currentSize = record->totalSize.load() * 4568 / 10000;
     NSNotificationCenter::defaultCenter()->postNotificationName(InstallNotification::downloaderProgress(), nullptr);
+    // The bar's fill moves to its new width in a short animation; the picture is its end.
+    clock->advance(1);
     expectLooksLike("progress");
 }
 

@@ -45,6 +45,12 @@ bool CountingView::isFlippedImpl() { return flipped; }
 
 class Rendering : public HeadlessApplicationTest {
 protected:
+    // Windows draw at most one frame per frame interval: every drain here comes an interval after
+    // the last, so each one may bring a frame.
+    void drain() {
+        clock->advance(NSWindow::animationFrameInterval);
+        HeadlessApplicationTest::drain();
+    }
     void SetUp() override {
         HeadlessApplicationTest::SetUp();
         window = makeWindow(NSMakeRect(0, 0, 200, 100), NSWindowStyleMaskBorderless);
@@ -135,6 +141,33 @@ TEST_F(Rendering, NeedsDisplayMakesOneFrameAndAnIdleLoopNone) {
     EXPECT_EQ(drawsBefore + 2, view->draws) << "displayIfNeeded draws at once";
     drain();
     EXPECT_EQ(presentsBefore + 2, presents()) << "and the scheduled frame has nothing left to do";
+}
+
+TEST_F(Rendering, AStreamOfChangesMakesAtMostOneFramePerInterval) {
+    auto view = make<CountingView>(NSMakeRect(0, 0, 50, 50));
+    window->contentView()->addSubview(view);
+    drain();
+    const int before = presents();
+    const double interval = NSWindow::animationFrameInterval;
+    // As a download reports every block: far more changes than frames. The last frame was just
+    // presented, so the first of these waits for the end of the interval.
+    for (int change = 0; change < 9; ++change) {
+        view->setNeedsDisplay(true);
+        clock->advance(interval / 10);
+        HeadlessApplicationTest::drain();
+    }
+    EXPECT_EQ(before, presents()) << "nine changes within the interval after a frame";
+    EXPECT_TRUE(view->needsDisplay());
+    clock->advance(interval / 10);
+    HeadlessApplicationTest::drain();
+    EXPECT_EQ(before + 1, presents()) << "one frame for all of them at the interval's end";
+    EXPECT_FALSE(view->needsDisplay());
+
+    // After a quiet while a change is drawn on the next turn of the loop.
+    clock->advance(interval * 3);
+    view->setNeedsDisplay(true);
+    HeadlessApplicationTest::drain();
+    EXPECT_EQ(before + 2, presents());
 }
 
 TEST_F(Rendering, LayerChangesRedrawTheWindow) {
