@@ -1,8 +1,8 @@
 // A frame of the progress screen while a slide comes in from the right: the installer's real
 // "loading" scene (storyboard, faces, pictures from the built VelmoInstaller.app) in a 760 × 500
 // window at 1x on the headless backend, drawn as it draws on screen (layer tree, bitmap,
-// presentation) over and over while the push transition runs. Target: at most 4 ms a frame
-// (`frame_ms`). The main loop never turns, so the run's download (pointed at a closed port) never
+// presentation) over and over while the push transition runs. Target: at most 4 ms a frame (the
+// real time per iteration, in milliseconds). The main loop never turns, so the run's download (pointed at a closed port) never
 // reports back and the screen stays as it is.
 
 #include <benchmark/benchmark.h>
@@ -36,12 +36,14 @@ void BM_SlideTransitionFrame(benchmark::State& state) {
     window->display();
     CALayer* stage = progress->advertiseImageView()->superview()->layer();
 
+    int withTransition = 0;
     for (auto _ : state) {
         if (!stage->animationForKey(kCATransition)) progress->showSlide();
         window->display();
+        if (stage->animationForKey(kCATransition)) ++withTransition;
     }
-    state.counters["frame_ms"] = benchmark::Counter(static_cast<double>(state.iterations()) / 1000,
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // The share of the frames drawn while a transition ran (it should be all of them).
+    state.counters["in_transition"] = static_cast<double>(withTransition) / static_cast<double>(state.iterations());
     window->close();
 }
 BENCHMARK(BM_SlideTransitionFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
