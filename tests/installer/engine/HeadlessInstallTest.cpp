@@ -127,10 +127,13 @@ TEST_F(HeadlessInstallTest, AnUnwritableDownloadFolderIsAWriteFailure) {
 }
 
 TEST_F(HeadlessInstallTest, APackageServerSettingThatMakesNoHttpsURLIsRefusedAtStart) {
+    // In both modes: the window would otherwise wait at 0 % for ever.
+    for (bool headless : {true, false})
     for (const char* setting : {"https://exa mple.com", "%%%", "http://127.0.0.1:8443", "https://"}) {
         const int requestsBefore = packageRequests();
-        Outcome o = sandbox.runWithArguments({"--package-server", setting, "--applications-dir", sandbox.applications()});
-        EXPECT_EQ(o.status, 64) << setting << "\n" << o.err;
+        Outcome o = sandbox.runWithArguments({"--package-server", setting, "--applications-dir", sandbox.applications()},
+                                             {.headless = headless});
+        EXPECT_EQ(o.status, 64) << setting << (headless ? " headless" : " window") << "\n" << o.err;
         EXPECT_NE(o.lastErrorLine().find(std::string("the package server \"") + setting + "\" (setting VelmoPackageServer)"),
                   std::string::npos)
             << o.err;

@@ -93,7 +93,8 @@ Outcome Sandbox::run(const PackageServer& server, const std::vector<std::string>
 }
 
 Outcome Sandbox::runWithArguments(const std::vector<std::string>& arguments, const RunOptions& options) const {
-    std::vector<std::string> argv = {installer(), "--headless"};
+    std::vector<std::string> argv = {installer()};
+    if (options.headless) argv.emplace_back("--headless");
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     const std::string out = tmp / "stdout", err = tmp / "stderr";
     pid_t pid = ::fork();

@@ -47,6 +47,8 @@ struct RunOptions {
     // RLIMIT_FSIZE for the installer: a write past it fails (SIGXFSZ is ignored).
     std::optional<rlim_t> fileSizeLimit;
     std::vector<std::pair<std::string, std::string>> environment;
+    // Without --headless: the installer's window mode (no display is set).
+    bool headless = true;
 };
 
 // The uid and gid of nobody.
@@ -68,7 +70,7 @@ public:
     // given as options), with `extra` arguments after them.
     Outcome run(const PackageServer& server, const std::vector<std::string>& extra,
                 const RunOptions& options = {}) const;
-    // Runs the installer with exactly these arguments after --headless.
+    // Runs the installer with exactly these arguments after --headless (unless options say otherwise).
     Outcome runWithArguments(const std::vector<std::string>& arguments, const RunOptions& options = {}) const;
 
     // Hands home, data and configuration folders to nobody, for runs as an unprivileged user.
