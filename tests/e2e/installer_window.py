@@ -71,7 +71,9 @@ class InstallerWindow:
         """A left click at a point of the window, in points from its top-left corner."""
         x = self.origin[0] + round(point[0] * self.scale)
         y = self.origin[1] + round(point[1] * self.scale)
-        self._run("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1")
+        # Without --sync, which waits for ever when the pointer is there already; the server takes
+        # the move and the click in order all the same.
+        self._run("xdotool", "mousemove", str(x), str(y), "click", "1")
 
     def press(self, key: str) -> None:
         """A key (an X key name such as Return or Escape) typed into the window."""

@@ -23,6 +23,10 @@ class Frame(NamedTuple):
     def centre(self) -> tuple[float, float]:
         return self.x + self.width / 2, self.y + self.height / 2
 
+    def fill_spot(self) -> tuple[float, float]:
+        """A point of a button's face that its title never covers: in the middle, near the top."""
+        return self.x + self.width / 2, self.y + self.height - 5
+
 
 # The welcome screen.
 INSTALL_BUTTON = Frame(60, 70, 200, 48)
@@ -38,7 +42,7 @@ QUESTION_SIZE = (380, 156)
 QUESTION_BORDER_BUTTON = Frame(70, 24, 110, 34)
 QUESTION_THEME_BUTTON = Frame(200, 24, 110, 34)
 # A spot of plain background on every screen, away from the question and its shadow.
-BACKGROUND_SPOT = Frame(730, 470, 1, 1)
+BACKGROUND_SPOT = (730, 470)
 
 
 def window_point(content_point: tuple[float, float]) -> tuple[float, float]:
@@ -85,19 +89,19 @@ class WindowPicture:
         x, y = window_point_in_points
         return self.image.pixel(int(x * self.scale), int(y * self.scale))
 
-    def content_colour(self, frame: Frame) -> tuple[int, int, int]:
-        return self.at(window_point(frame.centre()))
+    def content_colour(self, point: tuple[float, float]) -> tuple[int, int, int]:
+        return self.at(window_point(point))
 
     def question_shown(self) -> bool:
         """The window is dimmed and the question's theme button shows."""
         return (is_veiled_white(self.content_colour(BACKGROUND_SPOT))
-                and is_theme_green(self.at(question_point(QUESTION_THEME_BUTTON.centre()))))
+                and is_theme_green(self.at(question_point(QUESTION_THEME_BUTTON.fill_spot()))))
 
     def screen(self) -> str | None:
         """"welcome", "progress" or "failure" by the theme-green button each shows (none on the
         progress screen), dimmed or not; None when the picture is none of them."""
-        install = is_theme_green(self.content_colour(INSTALL_BUTTON))
-        retry = is_theme_green(self.content_colour(RETRY_BUTTON))
+        install = is_theme_green(self.content_colour(INSTALL_BUTTON.fill_spot()))
+        retry = is_theme_green(self.content_colour(RETRY_BUTTON.fill_spot()))
         background = self.content_colour(BACKGROUND_SPOT)
         if not (is_white(background) or is_veiled_white(background)):
             return None

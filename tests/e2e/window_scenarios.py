@@ -21,7 +21,7 @@ from screens import (AGREEMENT_CHECK, CLOSE_BUTTON, FAILURE_DESCRIPTION, INSTALL
                      QUESTION_THEME_BUTTON, RETRY_BUTTON, PROGRESS_BAR, is_theme_green, question_point,
                      window_point)
 from waiting import wait_until
-from window_run import SOURCE_DIR, WindowRun, build_dir, demo_package, installer_program
+from window_run import WindowRun, build_dir, demo_package, installer_program
 from x_display import XvfbDisplay, missing_x_programs
 
 SKIPPED_EXIT_STATUS = 77
@@ -32,11 +32,16 @@ QUIT_DELAY_SECONDS = 2.0
 QUIT_DELAY_SLACK_SECONDS = 2.5
 # Long enough to press the close button while the package is still under way.
 SLOW_DOWNLOAD_SECONDS = 5
-STRINGS = SOURCE_DIR / "installer" / "resources" / "bundle" / "en.lproj" / "Localizable.strings"
+
+
+def english_strings() -> Path:
+    """The English string table of the program as built."""
+    return installer_program().parents[1] / "Resources" / "en.lproj" / "Localizable.strings"
 
 
 def english_text(key: str) -> str | None:
-    match = re.search(rf'^"{re.escape(key)}"\s*=\s*"((?:[^"\\]|\\.)*)";', STRINGS.read_text(), re.MULTILINE)
+    text = english_strings().read_text()
+    match = re.search(rf'^"{re.escape(key)}"\s*=\s*"((?:[^"\\]|\\.)*)";', text, re.MULTILINE)
     return match.group(1) if match else None
 
 
@@ -68,9 +73,11 @@ class WindowScenarios(unittest.TestCase):
     def assert_printed_events(self, run: WindowRun, expected: list[str]) -> None:
         self.assertEqual(run.installer.events(), expected, f"standard error: {run.installer.stderr_text()}")
 
-    def assert_collected_events(self, run: WindowRun, expected: list[str]) -> None:
-        """The collector has received exactly `expected`, in this order."""
-        self.assertEqual(run.collector.wait_for_label(expected[-1]), expected)
+    def assert_collected_events(self, run: WindowRun, expected: list[str], run_goes_on: bool = False) -> None:
+        """The collector has received `expected`, in this order: exactly these, or, while the run goes
+        on, these first."""
+        received = run.collector.wait_for_label(expected[-1])
+        self.assertEqual(received[:len(expected)] if run_goes_on else received, expected)
 
     def assert_quits_with_success(self, run: WindowRun, limit: float = 10) -> None:
         """The window goes and the program exits with 0 within `limit` seconds."""
@@ -172,7 +179,7 @@ class WindowScenarios(unittest.TestCase):
         run.window.click(window_point(AGREEMENT_CHECK.centre()))
         run.window.click(window_point(INSTALL_BUTTON.centre()))
         run.installer.wait_for_event("start_download")
-        self.assert_collected_events(run, ["launch_setup", "start_download"])
+        self.assert_collected_events(run, ["launch_setup", "start_download"], run_goes_on=True)
 
     def close_during_download(self, run: WindowRun) -> None:
         """Install, then the close button while the package is still coming: the question."""
@@ -181,19 +188,26 @@ class WindowScenarios(unittest.TestCase):
         run.window.click(CLOSE_BUTTON)
         run.window.wait_for_screen("progress", question=True)
 
+    def settled_bar(self, run: WindowRun) -> list[tuple[int, int, int]]:
+        """The colours along the progress bar once two pictures a second apart show them alike."""
+        y = PROGRESS_BAR.y + PROGRESS_BAR.height / 2
+        spots = [window_point((PROGRESS_BAR.x + x, y)) for x in range(1, int(PROGRESS_BAR.width) - 1)]
+        shown = []
+
+        def settled():
+            time.sleep(1)
+            picture = run.window.picture()
+            shown.append([picture.at(spot) for spot in spots])
+            return len(shown) > 1 and shown[-1] == shown[-2] and shown[-1]
+
+        return wait_until(settled, "the progress bar to stand still", 5)
+
     def test_close_during_download_no_resumes_and_completes(self):
         run = self.start_run("slow-drip", download_seconds=SLOW_DOWNLOAD_SECONDS).start()
         self.close_during_download(run)
-        # While the question is up the download stands still: the bar does not move.
-        bar = window_point((PROGRESS_BAR.x + 1, PROGRESS_BAR.y + PROGRESS_BAR.height / 2))
-        before = run.window.picture()
-        time.sleep(1)
-        after = run.window.picture()
-        bar_end = (bar[0] + PROGRESS_BAR.width - 3, bar[1])
-        self.assertFalse(is_theme_green(after.at(bar_end)), "the package came whole before the question")
-        filled = [x for x in range(int(PROGRESS_BAR.width) - 2)
-                  if before.at((bar[0] + x, bar[1])) != after.at((bar[0] + x, bar[1]))]
-        self.assertEqual(filled, [], "the bar moved while the download should be suspended")
+        # While the question is up the download stands still: once the blocks already under way
+        # are shown, the bar keeps still, short of its end.
+        self.assertFalse(is_theme_green(self.settled_bar(run)[-1]), "the package came whole before the question")
         self.assertTrue(run.installer.running())
         run.window.press("Return")
         run.window.wait_for_screen("progress")
@@ -224,7 +238,7 @@ class WindowScenarios(unittest.TestCase):
 
     def test_contact_link_reports_then_opens_the_contact_page(self):
         contact_url = english_text("Contact_US_URL")
-        self.assertIsNotNone(contact_url, f"{STRINGS} has no Contact_US_URL")
+        self.assertIsNotNone(contact_url, f"{english_strings()} has no Contact_US_URL")
         run = self.start_run("not-a-zip").start()
         run.window.click(window_point(INSTALL_BUTTON.centre()))
         run.installer.wait_for_line("安装失败")
@@ -234,11 +248,12 @@ class WindowScenarios(unittest.TestCase):
         run.window.click(link)
         opened = wait_until(run.sandbox.opened, "a URL handed to the desktop's opener", 10)
         # The event is printed before the opener starts.
-        self.assert_printed_events(run, ["launch_setup", "start_download", "install_finished=failed#action=contact_us"])
+        events = ["launch_setup", "start_download", "download_result=successful",
+                  "install_finished=failed#action=contact_us"]
+        self.assert_printed_events(run, events)
         self.assertEqual(opened, [contact_url])
         run.window.wait_for_screen("failure")
-        self.assert_collected_events(run, ["launch_setup", "start_download",
-                                           "install_finished=failed#action=contact_us"])
+        self.assert_collected_events(run, events)
 
 
 def main(names: list[str]) -> int:
