@@ -2,6 +2,7 @@
 through the X server with xdotool, pictures taken with xwd. Positions are in points from the
 window's top-left corner (screens.py turns the storyboard's frames into them)."""
 
+import os
 import subprocess
 
 from rgb_image import RgbImage
@@ -17,9 +18,12 @@ class InstallerWindow:
         self.id: str | None = None
         self.origin = (0, 0)
 
+    def _environment(self) -> dict[str, str]:
+        return {"DISPLAY": self.display, "PATH": os.environ.get("PATH", "/usr/bin:/bin")}
+
     def _run(self, *arguments: str, check: bool = True) -> str:
-        result = subprocess.run(list(arguments), env={"DISPLAY": self.display, "PATH": "/usr/bin:/bin"},
-                                capture_output=True, timeout=COMMAND_LIMIT_SECONDS)
+        result = subprocess.run(list(arguments), env=self._environment(), capture_output=True,
+                                timeout=COMMAND_LIMIT_SECONDS)
         if check and result.returncode != 0:
             raise RuntimeError(f"{' '.join(arguments)} failed ({result.returncode}): "
                                f"{result.stderr.decode(errors='replace').strip()}")
@@ -50,9 +54,12 @@ class InstallerWindow:
         return self.id in self._visible_windows()
 
     def picture(self) -> WindowPicture:
-        return WindowPicture(RgbImage.from_xwd(subprocess.run(
-            ["xwd", "-silent", "-id", self.id], env={"DISPLAY": self.display, "PATH": "/usr/bin:/bin"},
-            capture_output=True, check=True, timeout=COMMAND_LIMIT_SECONDS).stdout), self.scale)
+        dump = subprocess.run(["xwd", "-silent", "-id", self.id], env=self._environment(), capture_output=True,
+                              timeout=COMMAND_LIMIT_SECONDS)
+        if dump.returncode != 0:
+            why = "it has closed" if not self.shown() else dump.stderr.decode(errors="replace").strip()
+            raise AssertionError(f"no picture of the installer's window: {why}")
+        return WindowPicture(RgbImage.from_xwd(dump.stdout), self.scale)
 
     def wait_for_screen(self, screen: str, limit: float = 20, question: bool = False) -> WindowPicture:
         """Waits until the window shows `screen` ("welcome", "progress", "failure") with or without
