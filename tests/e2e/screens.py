@@ -33,6 +33,7 @@ INSTALL_BUTTON = Frame(60, 70, 200, 48)
 AGREEMENT_CHECK = Frame(60, 152, 18, 18)
 AGREEMENT_LINK = Frame(86, 148, 330, 24)
 # The progress screen.
+SLIDE = Frame(180, 190, 400, 225)
 PROGRESS_BAR = Frame(60, 28, 640, 8)
 # The failure screen.
 RETRY_BUTTON = Frame(280, 56, 200, 48)
@@ -88,6 +89,16 @@ class WindowPicture:
     def at(self, window_point_in_points: tuple[float, float]) -> tuple[int, int, int]:
         x, y = window_point_in_points
         return self.image.pixel(int(x * self.scale), int(y * self.scale))
+
+    def pixels_in(self, frame: Frame) -> bytes:
+        """The RGB bytes of `frame` of the content, row by row."""
+        left, top = window_point((frame.x, frame.y + frame.height))
+        s, image = self.scale, self.image
+        rows = []
+        for y in range(int(top * s), int((top + frame.height) * s)):
+            start = (y * image.width + int(left * s)) * 3
+            rows.append(image.rgb[start:start + int(frame.width * s) * 3])
+        return b"".join(rows)
 
     def content_colour(self, point: tuple[float, float]) -> tuple[int, int, int]:
         return self.at(window_point(point))

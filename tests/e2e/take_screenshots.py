@@ -15,7 +15,7 @@ import sys
 from pathlib import Path
 
 from local_servers import PackageServer
-from screens import AGREEMENT_CHECK, CLOSE_BUTTON, INSTALL_BUTTON, PROGRESS_BAR, is_theme_green, window_point
+from screens import AGREEMENT_CHECK, CLOSE_BUTTON, INSTALL_BUTTON, PROGRESS_BAR, SLIDE, is_theme_green, window_point
 from waiting import wait_until
 from window_run import WindowRun, build_dir
 from x_display import XvfbDisplay, missing_x_programs
@@ -36,7 +36,16 @@ class ScreenshotSession:
         return WindowRun(self.display.name, self.work / name, self.certificates, mode, scale=self.scale, **options)
 
     def save(self, run: WindowRun, name: str, screen: str, question: bool = False) -> None:
+        """Saves the window once it shows `screen`; on the progress screen, between two slide changes."""
         picture = run.window.wait_for_screen(screen, question=question)
+        if screen == "progress":
+            shown = [picture]
+
+            def slide_still():
+                shown.append(run.window.wait_for_screen(screen, question=question))
+                return shown[-1].pixels_in(SLIDE) == shown[-2].pixels_in(SLIDE) and shown[-1]
+
+            picture = wait_until(slide_still, "a slide that is not changing", 5)
         path = self.out / f"{name}.png"
         picture.image.write_png(path)
         print(f"  {path}")

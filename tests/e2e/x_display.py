@@ -9,7 +9,8 @@ import subprocess
 # The programs the window tests need, with the Debian package that brings each (scripts/deps).
 X_PROGRAMS = {"Xvfb": "xvfb", "xdotool": "xdotool", "xwd": "x11-apps"}
 START_LIMIT_SECONDS = 20
-SCREEN_SIZE = "1280x800x24"
+# Room for the window at twice its size.
+SCREEN_SIZE = "1920x1200x24"
 
 
 def missing_x_programs() -> list[str]:
