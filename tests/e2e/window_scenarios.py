@@ -12,6 +12,7 @@ then skipped."""
 
 import re
 import sys
+import tempfile
 import time
 import unittest
 from pathlib import Path
@@ -56,9 +57,12 @@ class WindowScenarios(unittest.TestCase):
                 raise AssertionError(f"{built} is not built (targets VelmoInstaller and VelmoPixoPackage)")
         cls.work = build_dir() / "e2e"
         cls.work.mkdir(parents=True, exist_ok=True)
-        cls.display = XvfbDisplay(cls.work / f"xvfb-{id(cls)}.log")
+        # The display and the certificates serve the scenarios of this process only.
+        shared = tempfile.TemporaryDirectory(prefix="velmo-e2e-")
+        cls.addClassCleanup(shared.cleanup)
+        cls.display = XvfbDisplay(Path(shared.name) / "xvfb.log")
         cls.addClassCleanup(cls.display.stop)
-        cls.certificates = cls.work / f"certificates-{id(cls)}"
+        cls.certificates = Path(shared.name) / "certificates"
         PackageServer.make_certificates(cls.certificates)
 
     def start_run(self, mode: str = "normal", name: str | None = None, **options) -> WindowRun:

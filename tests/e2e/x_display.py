@@ -5,6 +5,7 @@ import os
 import select
 import shutil
 import subprocess
+from pathlib import Path
 
 # The programs the window tests need, with the Debian package that brings each (scripts/deps).
 X_PROGRAMS = {"Xvfb": "xvfb", "xdotool": "xdotool", "xwd": "x11-apps"}
@@ -32,7 +33,8 @@ class XvfbDisplay:
             os.close(read_end)
         if number is None:
             self.stop()
-            raise RuntimeError(f"Xvfb did not report a display within {START_LIMIT_SECONDS} s; see {log_path}")
+            raise RuntimeError(f"Xvfb did not report a display within {START_LIMIT_SECONDS} s; its messages: "
+                               f"{Path(log_path).read_text(errors='replace').strip()!r}")
         self.name = f":{number}"
 
     @staticmethod
