@@ -66,7 +66,7 @@ class WindowScenarios(unittest.TestCase):
         PackageServer.make_certificates(cls.certificates)
 
     def start_run(self, mode: str = "normal", name: str | None = None, **options) -> WindowRun:
-        """A run in the sandbox <build>/e2e/<scenario>, its window on the welcome screen."""
+        """A run set up in the sandbox <build>/e2e/<scenario> (or <name>); its start() opens the window."""
         run = WindowRun(self.display.name, self.work / (name or self._testMethodName), self.certificates, mode,
                         **options)
         self.addCleanup(run.close)
