@@ -9,6 +9,7 @@
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSPathUtilities.h"
+#include "platform/net/NSHTTPURLResponse.h"
 #include "platform/net/NSMutableURLRequest.h"
 #include "platform/net/NSURLError.h"
 #include "platform/net/NSURLSessionConfiguration.h"
@@ -129,6 +130,16 @@ void DownLoader::didReceiveResponseImpl(NSURLSession*, NSURLSessionDataTask* tas
     if (!record) {
         completionHandler(NSURLSessionResponseDisposition::Allow);
         return;
+    }
+    // An error page (any status but 2xx) is not the package: saving it would report a failed
+    // download as a successful one, and a retry would unpack the same page again and again.
+    if (response && response->isKindOfClass(NSHTTPURLResponse::staticClass())) {
+        const NSInteger status = static_cast<NSHTTPURLResponse*>(response)->statusCode();
+        if (status < 200 || status > 299) {
+            record->failed = FailedReason::server;
+            completionHandler(NSURLSessionResponseDisposition::Cancel);
+            return;
+        }
     }
     std::int64_t expected = response ? response->expectedContentLength() : -1;
     record->declaredSize = expected >= 0 ? expected : -1;

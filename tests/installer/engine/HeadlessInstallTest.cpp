@@ -65,7 +65,7 @@ TEST_F(HeadlessInstallTest, EachFaultEndsInItsStepAndCause) {
              {"redirect-to-http", "failed: step=download_result reason=server", "下载失败"},
              {"redirect-loop", "failed: step=download_result reason=server", "下载失败"},
              {"wrong-cert", "failed: step=download_result reason=server", "下载失败"},
-             {"http-500", "failed: step=install_finished reason=install", "安装失败"},
+             {"http-500", "failed: step=download_result reason=server", "下载失败"},
              {"not-a-zip", "failed: step=install_finished reason=install", "安装失败"},
          }) {
         Sandbox box;
@@ -172,7 +172,7 @@ TEST_F(HeadlessInstallTest, UsageEventsAreDeliveredBeforeTheOutcomeIsPrintedLast
                           Case{"stalled collector", stalled.endpoint(), nullptr}}) {
         SCOPED_TRACE(c.name);
         Sandbox box;
-        setMode("http-500");
+        setMode("not-a-zip");
         const auto started = std::chrono::steady_clock::now();
         Outcome o = box.run(server(), {"-AnalyticsEndpoint", c.endpoint, "-AnalyticsMeasurementId", "G-TEST",
                                        "-AnalyticsApiSecret", "collector-secret-7d1f"});

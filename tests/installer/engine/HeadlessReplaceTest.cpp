@@ -88,7 +88,7 @@ TEST_F(HeadlessReplaceTest, AReplacementThatFailsLeavesTheInstalledCopyAsItWas) 
     };
     for (const Case& c : {
              Case{"download cut", server(), "cut-mid-body", "failed: step=download_result reason=withoutNetwork"},
-             Case{"error page", server(), "http-500", "failed: step=install_finished reason=install"},
+             Case{"error page", server(), "http-500", "failed: step=download_result reason=server"},
              Case{"not a zip", server(), "not-a-zip", "failed: step=install_finished reason=install"},
              Case{"bad CRC", damagedServer, "normal", "failed: step=install_finished reason=install"},
          }) {
