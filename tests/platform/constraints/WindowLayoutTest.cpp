@@ -51,7 +51,15 @@ struct Column {
     Ref<NSLayoutConstraint> bottomMargin;
 };
 
-class WindowLayout : public HeadlessApplicationTest {};
+class WindowLayout : public HeadlessApplicationTest {
+protected:
+    // Windows draw (and lay out) at most one frame per frame interval: every drain here comes an
+    // interval after the last, so each one may bring a frame.
+    void drain() {
+        clock->advance(NSWindow::animationFrameInterval);
+        HeadlessApplicationTest::drain();
+    }
+};
 
 TEST_F(WindowLayout, WindowTakesTheSizeTheConstraintsGiveItKeepingItsTopLeftCorner) {
     for (CGFloat initialHeight : {40.0, 400.0}) {

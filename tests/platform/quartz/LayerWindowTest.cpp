@@ -10,6 +10,12 @@ namespace {
 // A borderless 100 × 50 window with a white background and a layer-backed view filling it.
 class LayerWindow : public HeadlessApplicationTest {
 protected:
+    // Windows draw at most one frame per frame interval: every drain here comes an interval after
+    // the last, so each one may bring a frame.
+    void drain() {
+        clock->advance(NSWindow::animationFrameInterval);
+        HeadlessApplicationTest::drain();
+    }
     void SetUp() override {
         HeadlessApplicationTest::SetUp();
         window = makeWindow(NSMakeRect(0, 0, 100, 50), NSWindowStyleMaskBorderless);
