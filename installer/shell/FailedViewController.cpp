@@ -1,5 +1,6 @@
 #include "installer/shell/FailedViewController.h"
 
+#include "installer/controls/ThemeColors.h"
 #include "installer/engine/GA.h"
 #include "installer/shell/MainStoryboard.h"
 #include "installer/shell/ScreenResources.h"
@@ -11,24 +12,18 @@
 
 OBJC_CLASS_IMPLEMENTATION(FailedViewController);
 
-namespace {
-
-Ref<NSColor> rgb(int red, int green, int blue) { return NSColor::colorWithRed(red / 255.0, green / 255.0, blue / 255.0, 1); }
-
-}  // namespace
-
 FailedViewController::FailedViewController() { setStep(InstallStep::installFinished); }
 
 void FailedViewController::viewDidLoadImpl() {
     NSViewController::viewDidLoadImpl();
     Ref<NSTextField> title = titleLabel();
     title->setFont(ScreenResources::font("Poppins-SemiBold", 28));
-    title->setTextColor(rgb(0, 0, 0));
+    title->setTextColor(ThemeColors::grey(0));
     title->setStringValue(localized("Install_Failed_Name"));
 
     Ref<ZRLinkLabel> description = descriptionLabel();
     description->setFont(ScreenResources::font("Poppins-Regular", 14));
-    description->setTextColor(NSColor::colorWithRed(0.4, 0.4, 0.4, 1));
+    description->setTextColor(ThemeColors::grey(0.4));
     switch (reason_) {
         case FailedReason::withoutNetwork: description->setStringValue(localized("Install_Error_No_NetWork")); break;
         case FailedReason::write: description->setStringValue(localized("Install_Error_No_Enough_Space")); break;
@@ -54,9 +49,9 @@ void FailedViewController::addContactLink(ZRLinkLabel* label) {
     if (range.location == NSNotFound || range.length == 0) return;
     label->setTarget(this);
     label->addSelector(objcSel_contactUs(), range);
-    label->addNormalTextColor(rgb(59, 186, 84), range);
-    label->addHoveredTextColor(rgb(28, 170, 56), range);
-    label->addTouchedTextColor(rgb(0, 140, 28), range);
+    label->addNormalTextColor(ThemeColors::themeGreen(), range);
+    label->addHoveredTextColor(ThemeColors::hoverGreen(), range);
+    label->addTouchedTextColor(ThemeColors::pressedGreen(), range);
     label->addNormalUnderLine(false, range);
     label->addHoveredUnderLine(true, range);
     label->addTouchedUnderLine(true, range);

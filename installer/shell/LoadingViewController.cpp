@@ -1,5 +1,6 @@
 #include "installer/shell/LoadingViewController.h"
 
+#include "installer/controls/ThemeColors.h"
 #include "installer/engine/InstallNotifications.h"
 #include "installer/shell/Alert.h"
 #include "installer/shell/FailedViewController.h"
@@ -15,8 +16,6 @@
 OBJC_CLASS_IMPLEMENTATION(LoadingViewController);
 
 namespace {
-
-Ref<NSColor> grey(CGFloat level) { return NSColor::colorWithRed(level, level, level, 1); }
 
 NSString numbered(const char* prefix, NSInteger number) { return NSString(prefix) + NSString(std::to_string(number)); }
 
@@ -43,17 +42,17 @@ void LoadingViewController::viewDidLoadImpl() {
 
     Ref<NSTextField> title = titleLabel();
     title->setFont(ScreenResources::font("Poppins-SemiBold", 28));
-    title->setTextColor(grey(0));
+    title->setTextColor(ThemeColors::grey(0));
     title->setStringValue(localized("Application_Name"));
 
     Ref<NSTextField> feature = functionLabel();
     feature->setFont(ScreenResources::font("Poppins-Medium", 14));
-    feature->setTextColor(grey(0.2));
+    feature->setTextColor(ThemeColors::grey(0.2));
     feature->setStringValue(localized("Application_Advertise_Name1"));
 
     Ref<NSTextField> description = introlductionLabel();
     description->setFont(ScreenResources::font("Poppins-Regular", 14));
-    description->setTextColor(grey(0.4));
+    description->setTextColor(ThemeColors::grey(0.4));
     description->setStringValue(localized("Application_Advertise_Describe1"));
 
     Ref<NSView> bottom = bottomView();
@@ -62,7 +61,7 @@ void LoadingViewController::viewDidLoadImpl() {
 
     for (const Ref<NSTextField>& label : {loadingLabel(), progressLabel()}) {
         label->setFont(ScreenResources::font("Poppins-Regular", 14));
-        label->setTextColor(grey(136 / 255.0));
+        label->setTextColor(ThemeColors::grey(136 / 255.0));
     }
 
     scheduleNextSlide();

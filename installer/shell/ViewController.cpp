@@ -1,5 +1,6 @@
 #include "installer/shell/ViewController.h"
 
+#include "installer/controls/ThemeColors.h"
 #include "installer/engine/GA.h"
 #include "installer/engine/ProductConstants.h"
 #include "installer/shell/Alert.h"
@@ -14,12 +15,6 @@
 
 OBJC_CLASS_IMPLEMENTATION(ViewController);
 
-namespace {
-
-Ref<NSColor> rgb(int red, int green, int blue) { return NSColor::colorWithRed(red / 255.0, green / 255.0, blue / 255.0, 1); }
-
-}  // namespace
-
 void ViewController::viewDidLoadImpl() {
     NSViewController::viewDidLoadImpl();
     view()->setWantsLayer(true);
@@ -27,12 +22,12 @@ void ViewController::viewDidLoadImpl() {
 
     Ref<NSTextField> title = titleLabel();
     title->setFont(ScreenResources::font("Poppins-SemiBold", 28));
-    title->setTextColor(rgb(0, 0, 0));
+    title->setTextColor(ThemeColors::grey(0));
     title->setStringValue(localized("Application_Name"));
 
     Ref<NSTextField> introduction = introlductLabel();
     introduction->setFont(ScreenResources::font("Poppins-Medium", 14));
-    introduction->setTextColor(NSColor::colorWithRed(0.4, 0.4, 0.4, 1));
+    introduction->setTextColor(ThemeColors::grey(0.4));
     introduction->setStringValue(localized("Application_Introlduction"));
 
     Ref<NSButton> install = installBtn();
@@ -46,11 +41,11 @@ void ViewController::viewDidLoadImpl() {
     // One link over the whole text, counted in the label's own units (UTF-16).
     const NSRange whole = NSMakeRange(0, agreement->stringValue().length());
     if (Ref<NSURL> terms = NSURL::URLWithString(localized("Agree_URL"))) agreement->addUrl(terms, whole);
-    agreement->addNormalTextColor(rgb(136, 136, 136), whole);
+    agreement->addNormalTextColor(ThemeColors::grey(136 / 255.0), whole);
     agreement->addNormalUnderLine(false, whole);
-    agreement->addHoveredTextColor(rgb(28, 170, 56), whole);
+    agreement->addHoveredTextColor(ThemeColors::hoverGreen(), whole);
     agreement->addHoveredUnderLine(true, whole);
-    agreement->addTouchedTextColor(rgb(0, 140, 28), whole);
+    agreement->addTouchedTextColor(ThemeColors::pressedGreen(), whole);
     agreement->addTouchedUnderLine(true, whole);
 
     Ref<ClickableImageView> check = agreementImageView();
