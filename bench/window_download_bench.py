@@ -2,7 +2,8 @@
 """The installer's download in its window against the same download without one.
 
 A sparse 1 GiB body is served as the package by nginx over loopback HTTPS (a certificate made on
-the spot). The installer downloads it twice: with --headless, and in its window (under Xvfb when
+the spot). After a first download that warms the caches and is not counted, the installer
+downloads it twice: with --headless, and in its window (under Xvfb when
 there is no display), where Return presses Install and the progress screen shows the bar and
 changes slides every 3 s. For each run the script times the download from the "start_download"
 event line to the download's outcome line, and for the window run it reads the main thread's CPU
@@ -117,6 +118,8 @@ def main():
     server = None
     try:
         server, port = start_nginx(work)
+        # The first transfer of a run warms the server's and the kernel's caches: it is not counted.
+        run(work, port, window=False)
         headless_seconds, _ = run(work, port, window=False)
         window_seconds, window_cpu = run(work, port, window=True)
         size_mib = os.path.getsize(os.path.join(work, 'www/package/velmopixo.zip')) / (1 << 20)
