@@ -105,6 +105,9 @@ def run(work, port, window):
     finally:
         process.kill()
         process.wait()
+        # The next run must not pay for writing this one's gigabyte back to the disk.
+        shutil.rmtree(sandbox, ignore_errors=True)
+        os.sync()
 
 
 def main():
