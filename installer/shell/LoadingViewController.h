@@ -59,8 +59,6 @@ public:
     void showSlide();
     void scheduleNextSlide();
 
-    InstallRun* run() const { return run_.get(); }
-
 private:
     // InstallPresenter
     void showPercentage(const NSString& text) override;
