@@ -30,6 +30,11 @@ void HeadlessApplicationTest::drain() {
     }
 }
 
+void HeadlessApplicationTest::nextFrame() {
+    clock->advance(NSWindow::animationFrameInterval);
+    drain();
+}
+
 bool HeadlessApplicationTest::runUntil(const std::function<bool()>& predicate) {
     return NSRunLoop::mainRunLoop().runUntil(predicate, kLoopGuard);
 }

@@ -25,6 +25,9 @@ protected:
 
     // Serves the main run loop until nothing more is ready (injected input included).
     void drain();
+    // Steps the clock by a window's frame interval, then drains: windows draw at most one frame
+    // per interval, so this is how a test sees the frame a change asks for right after another.
+    void nextFrame();
     // Serves the main run loop until `predicate` holds; false when the guard ran out first.
     bool runUntil(const std::function<bool()>& predicate);
 

@@ -51,15 +51,7 @@ struct Column {
     Ref<NSLayoutConstraint> bottomMargin;
 };
 
-class WindowLayout : public HeadlessApplicationTest {
-protected:
-    // Windows draw (and lay out) at most one frame per frame interval: every drain here comes an
-    // interval after the last, so each one may bring a frame.
-    void drain() {
-        clock->advance(NSWindow::animationFrameInterval);
-        HeadlessApplicationTest::drain();
-    }
-};
+class WindowLayout : public HeadlessApplicationTest {};
 
 TEST_F(WindowLayout, WindowTakesTheSizeTheConstraintsGiveItKeepingItsTopLeftCorner) {
     for (CGFloat initialHeight : {40.0, 400.0}) {
@@ -67,7 +59,7 @@ TEST_F(WindowLayout, WindowTakesTheSizeTheConstraintsGiveItKeepingItsTopLeftCorn
         Ref<NSWindow> window = makeWindow(NSMakeRect(100, 200, 500, initialHeight));
         const CGFloat top = CGRectGetMaxY(window->frame());
         Column column(window->contentView());
-        drain();
+        nextFrame();
 
         const NSRect content = window->contentRectForFrameRect(window->frame());
         EXPECT_EQ(content.size, NSMakeSize(320, column.height()));
@@ -80,7 +72,7 @@ TEST_F(WindowLayout, WindowTakesTheSizeTheConstraintsGiveItKeepingItsTopLeftCorn
 
         // A changed constant resizes the window at the next pass, which drawing runs.
         column.bottomMargin->setConstant(40);
-        drain();
+        nextFrame();
         EXPECT_DOUBLE_EQ(window->contentRectForFrameRect(window->frame()).size.height, column.height());
         EXPECT_EQ(CGRectGetMaxY(window->frame()), top);
         window->close();
@@ -97,13 +89,13 @@ TEST_F(WindowLayout, ContentThatDoesNotFixTheSizeLeavesTheWindowAlone) {
         pin(view, NSLayoutAttributeTop, window->contentView(), 10),
         sizeConstant(view, NSLayoutAttributeHeight, 50),
     });
-    drain();
+    nextFrame();
     EXPECT_EQ(window->contentRectForFrameRect(window->frame()).size, NSMakeSize(500, 300));
     EXPECT_EQ(view->frame(), NSMakeRect(10, 240, 480, 50));
 
     // Resized by someone else, the window keeps the new size and the content follows it.
     window->setContentSize(NSMakeSize(700, 200));
-    drain();
+    nextFrame();
     EXPECT_EQ(window->contentRectForFrameRect(window->frame()).size, NSMakeSize(700, 200));
     EXPECT_EQ(view->frame(), NSMakeRect(10, 140, 680, 50));
 }
@@ -130,14 +122,14 @@ TEST_F(WindowLayout, SheetTakesItsHeightFromItsContentAndStaysAttached) {
     auto sheet = make<NSWindow>(NSMakeRect(0, 0, 320, 100), NSWindowStyleMaskBorderless, NSBackingStoreBuffered, false);
     Column column(sheet->contentView());
     parent->beginCriticalSheet(sheet, nullptr);
-    drain();
+    nextFrame();
 
     const NSRect parentContent = parent->contentRectForFrameRect(parent->frame());
     EXPECT_EQ(sheet->frame().size, NSMakeSize(320, column.height()));
     EXPECT_EQ(CGRectGetMaxY(sheet->frame()), CGRectGetMaxY(parentContent));
     EXPECT_EQ(CGRectGetMidX(sheet->frame()), CGRectGetMidX(parent->frame()));
     parent->endSheet(sheet);
-    drain();
+    nextFrame();
 }
 
 }  // namespace

@@ -10,12 +10,6 @@ namespace {
 // A borderless 100 × 50 window with a white background and a layer-backed view filling it.
 class LayerWindow : public HeadlessApplicationTest {
 protected:
-    // Windows draw at most one frame per frame interval: every drain here comes an interval after
-    // the last, so each one may bring a frame.
-    void drain() {
-        clock->advance(NSWindow::animationFrameInterval);
-        HeadlessApplicationTest::drain();
-    }
     void SetUp() override {
         HeadlessApplicationTest::SetUp();
         window = makeWindow(NSMakeRect(0, 0, 100, 50), NSWindowStyleMaskBorderless);
@@ -23,7 +17,7 @@ protected:
         view = make<NSView>(NSMakeRect(0, 0, 100, 50));
         view->setWantsLayer(true);
         window->contentView()->addSubview(view);
-        drain();
+        nextFrame();
     }
     // The red of the pixel at (x, y) in points from the window's top-left.
     int redAt(int x, int y) { return static_cast<int>((hostPixel(*backend, window, x, y) >> 16) & 0xff); }
@@ -39,7 +33,7 @@ TEST_F(LayerWindow, AStandaloneLayerAnimatesAChangeAndABackingLayerDoesNot) {
     dot->setFrame(CGRectMake(0, 0, 10, 10));
     EXPECT_TRUE(dot->animationKeys().empty()) << "a layer never drawn does not animate";
     view->layer()->addSublayer(dot);
-    drain();
+    nextFrame();
 
     dot->setPosition(CGPointMake(85, 5));
     EXPECT_EQ(std::vector<NSString>{"position"}, dot->animationKeys());
@@ -61,7 +55,7 @@ TEST_F(LayerWindow, ATransactionDisablesOrLengthensImplicitAnimations) {
     auto dot = CALayer::layer();
     dot->setFrame(CGRectMake(0, 0, 10, 10));
     view->layer()->addSublayer(dot);
-    drain();
+    nextFrame();
 
     CATransaction::begin();
     CATransaction::setDisableActions(true);
@@ -89,12 +83,12 @@ TEST_F(LayerWindow, ABackingLayerIsDrawnWhereItsPositionPutsIt) {
     square->setWantsLayer(true);
     square->layer()->setBackgroundColor(CGColorCreateSRGB(1, 0, 0, 1));
     view->addSubview(square);
-    drain();
+    nextFrame();
     EXPECT_EQ(255, redAt(5, 45));
     EXPECT_EQ(255, blueAt(25, 25));
     // Anchored at its corner, the layer's corner goes to its position, the view's centre (10, 10).
     square->layer()->setAnchorPoint(CGPointZero);
-    drain();
+    nextFrame();
     EXPECT_EQ(255, blueAt(5, 45)) << "the view's own place is empty";
     EXPECT_EQ(255, redAt(25, 25));
     EXPECT_EQ(0, blueAt(25, 25));
@@ -103,26 +97,26 @@ TEST_F(LayerWindow, ABackingLayerIsDrawnWhereItsPositionPutsIt) {
 TEST_F(LayerWindow, FramesComeOnlyWhileSomethingAnimates) {
     const int idle = presents();
     clock->advance(1.0);
-    drain();
+    nextFrame();
     EXPECT_EQ(idle, presents()) << "an idle window draws nothing";
 
     auto fade = CABasicAnimation::animationWithKeyPath("opacity");
     fade->setFromValue(number(0));
     fade->setDuration(0.1);
     view->layer()->addAnimation(fade, "fade");
-    drain();
+    nextFrame();
     const int started = presents();
     EXPECT_EQ(idle + 1, started);
     for (int frame = 1; frame <= 3; ++frame) {
         clock->advance(NSWindow::animationFrameInterval);
-        drain();
+        nextFrame();
         EXPECT_EQ(started + frame, presents()) << "one frame per interval while animating";
     }
     clock->advance(1.0);
-    drain();
+    nextFrame();
     const int ended = presents();
     clock->advance(1.0);
-    drain();
+    nextFrame();
     EXPECT_EQ(ended, presents()) << "no frames once the animation is over";
 }
 
@@ -164,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PushTransition,
 // the left half and the new blue on the right half.
 TEST_F(LayerWindow, APushShowsTheOldRenderingSlidingOutAndTheNewSlidingIn) {
     view->layer()->setBackgroundColor(CGColorCreateSRGB(1, 0, 0, 1));
-    drain();
+    nextFrame();
     view->layer()->setBackgroundColor(CGColorCreateSRGB(0, 0, 1, 1));
     auto push = CATransition::animation();
     push->setType(kCATransitionPush);
@@ -172,12 +166,12 @@ TEST_F(LayerWindow, APushShowsTheOldRenderingSlidingOutAndTheNewSlidingIn) {
     push->setDuration(1);
     view->layer()->addAnimation(push, "");
     clock->advance(0.5);
-    drain();
+    nextFrame();
     EXPECT_EQ(255, redAt(25, 25));
     EXPECT_EQ(255, blueAt(75, 25));
     EXPECT_EQ(0, redAt(75, 25));
     clock->advance(0.6);
-    drain();
+    nextFrame();
     EXPECT_EQ(255, blueAt(25, 25)) << "the transition is over";
 }
 

@@ -45,17 +45,11 @@ bool CountingView::isFlippedImpl() { return flipped; }
 
 class Rendering : public HeadlessApplicationTest {
 protected:
-    // Windows draw at most one frame per frame interval: every drain here comes an interval after
-    // the last, so each one may bring a frame.
-    void drain() {
-        clock->advance(NSWindow::animationFrameInterval);
-        HeadlessApplicationTest::drain();
-    }
     void SetUp() override {
         HeadlessApplicationTest::SetUp();
         window = makeWindow(NSMakeRect(0, 0, 200, 100), NSWindowStyleMaskBorderless);
         window->setBackgroundColor(NSColor::whiteColor());
-        drain();
+        nextFrame();
     }
     // The pixel at (x, y) of the window in points from its top-left corner (scale 1).
     RGBA at(int x, int y) {
@@ -78,7 +72,7 @@ TEST_F(Rendering, ALayerBackedViewShowsItsBackgroundCornersAndBorder) {
     view->layer()->setBorderWidth(4);
     view->layer()->setBorderColor(CGColorCreateSRGB(1, 0, 0, 1));
     window->contentView()->addSubview(view);
-    drain();
+    nextFrame();
 
     // The view spans x 20…120 and, from the top, y 20…80.
     EXPECT_EQ((RGBA{0, 255, 0, 255}), at(70, 50)) << "background inside";
@@ -94,12 +88,12 @@ TEST_F(Rendering, OpacityFadesTheLayerAndHiddenViewsDrawNothing) {
     view->layer()->setBackgroundColor(CGColorCreateSRGB(0, 0, 0, 1));
     view->layer()->setOpacity(0.5);
     window->contentView()->addSubview(view);
-    drain();
+    nextFrame();
     const RGBA half = at(50, 50);
     EXPECT_NEAR(128, half.r, 2);
     EXPECT_EQ(255, half.a);
     view->setHidden(true);
-    drain();
+    nextFrame();
     EXPECT_EQ((RGBA{255, 255, 255, 255}), at(50, 50));
 }
 
@@ -108,7 +102,7 @@ TEST_F(Rendering, DrawRectDrawsInTheViewsOwnCoordinates) {
         auto view = make<CountingView>(NSMakeRect(0, 0, 100, 100));
         view->flipped = flipped;
         window->contentView()->addSubview(view);
-        drain();
+        nextFrame();
         EXPECT_EQ(flipped, view->contextWasFlipped);
         EXPECT_EQ((RGBA{0, 0, 255, 255}), at(50, 5)) << "the view's top quarter is at the window's top, flipped " << flipped;
         EXPECT_EQ((RGBA{255, 255, 255, 255}), at(50, 95)) << "flipped " << flipped;
@@ -119,7 +113,7 @@ TEST_F(Rendering, DrawRectDrawsInTheViewsOwnCoordinates) {
 TEST_F(Rendering, NeedsDisplayMakesOneFrameAndAnIdleLoopNone) {
     auto view = make<CountingView>(NSMakeRect(0, 0, 50, 50));
     window->contentView()->addSubview(view);
-    drain();
+    nextFrame();
     const int drawsBefore = view->draws;
     const int presentsBefore = presents();
     view->setNeedsDisplay(true);
@@ -127,26 +121,26 @@ TEST_F(Rendering, NeedsDisplayMakesOneFrameAndAnIdleLoopNone) {
     view->setNeedsDisplayInRect(NSMakeRect(0, 0, 5, 5));
     EXPECT_TRUE(view->needsDisplay());
     EXPECT_TRUE(window->viewsNeedDisplay());
-    drain();
+    nextFrame();
     EXPECT_EQ(drawsBefore + 1, view->draws);
     EXPECT_EQ(presentsBefore + 1, presents());
     EXPECT_FALSE(view->needsDisplay());
 
     clock->advance(10.0);
-    drain();
+    nextFrame();
     EXPECT_EQ(presentsBefore + 1, presents()) << "nothing changed: nothing is drawn";
 
     view->setNeedsDisplay(true);
     view->displayIfNeeded();
     EXPECT_EQ(drawsBefore + 2, view->draws) << "displayIfNeeded draws at once";
-    drain();
+    nextFrame();
     EXPECT_EQ(presentsBefore + 2, presents()) << "and the scheduled frame has nothing left to do";
 }
 
 TEST_F(Rendering, AStreamOfChangesMakesAtMostOneFramePerInterval) {
     auto view = make<CountingView>(NSMakeRect(0, 0, 50, 50));
     window->contentView()->addSubview(view);
-    drain();
+    nextFrame();
     const int before = presents();
     const double interval = NSWindow::animationFrameInterval;
     // As a download reports every block: far more changes than frames. The last frame was just
@@ -154,19 +148,19 @@ TEST_F(Rendering, AStreamOfChangesMakesAtMostOneFramePerInterval) {
     for (int change = 0; change < 9; ++change) {
         view->setNeedsDisplay(true);
         clock->advance(interval / 10);
-        HeadlessApplicationTest::drain();
+        drain();
     }
     EXPECT_EQ(before, presents()) << "nine changes within the interval after a frame";
     EXPECT_TRUE(view->needsDisplay());
     clock->advance(interval / 10);
-    HeadlessApplicationTest::drain();
+    drain();
     EXPECT_EQ(before + 1, presents()) << "one frame for all of them at the interval's end";
     EXPECT_FALSE(view->needsDisplay());
 
     // After a quiet while a change is drawn on the next turn of the loop.
     clock->advance(interval * 3);
     view->setNeedsDisplay(true);
-    HeadlessApplicationTest::drain();
+    drain();
     EXPECT_EQ(before + 2, presents());
 }
 
@@ -174,14 +168,14 @@ TEST_F(Rendering, LayerChangesRedrawTheWindow) {
     auto view = make<NSView>(NSMakeRect(0, 0, 100, 100));
     view->setWantsLayer(true);
     window->contentView()->addSubview(view);
-    drain();
+    nextFrame();
     const int before = presents();
     view->layer()->setBackgroundColor(CGColorCreateSRGB(1, 0, 0, 1));
     auto sublayer = CALayer::layer();
     sublayer->setFrame(CGRectMake(0, 0, 10, 10));
     sublayer->setBackgroundColor(CGColorCreateSRGB(0, 0, 1, 1));
     view->layer()->addSublayer(sublayer);
-    drain();
+    nextFrame();
     EXPECT_EQ(before + 1, presents());
     EXPECT_EQ((RGBA{255, 0, 0, 255}), at(50, 50));
     EXPECT_EQ((RGBA{0, 0, 255, 255}), at(5, 95)) << "the sublayer sits at the layer's bottom-left";

@@ -298,8 +298,7 @@ TEST_F(Windows, TheParentsFrameShowsItsSheetsOverAVeilAndAShadow) {
     EXPECT_EQ(veiled, pixel(200, 300));
 
     parent->endSheet(sheet);
-    clock->advance(NSWindow::animationFrameInterval);
-    drain();
+    nextFrame();
     EXPECT_EQ(255, pixel(20, 250).red) << "the veil goes with the sheet";
     NSProcessInfo::processInfo()->setOperatingSystemVersion(std::nullopt);
 }
