@@ -2,7 +2,9 @@
 // applications folder that already holds an installed copy and links that leave it. Whatever the
 // archive holds, the unpacking is refused or succeeds, and nothing is written outside the folder:
 // no file beside it, no link in it that resolves outside it (the links planted as the installed
-// state excepted), no staging folder left behind.
+// state excepted), no staging folder left behind. Unpacking it a second time, with the archive
+// first handed in two parts to the unpacking that runs while a package downloads, gives the same
+// outcome: the same refusal, or the same folder.
 
 #include <unistd.h>
 
@@ -11,12 +13,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <system_error>
 
 #include "fuzz/FuzzCheck.h"
 #include "installer/engine/PackageArchive.h"
+#include "installer/engine/PackageEarlyUnpacker.h"
 #include "installer/engine/PackageUnpacker.h"
 
 namespace fs = std::filesystem;
@@ -83,6 +89,45 @@ void checkNothingEscaped(const Scratch& s) {
     }
 }
 
+// Everything in the folder: relative path -> kind, content or target, and mode.
+std::map<std::string, std::string> snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> tree;
+    for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
+        const fs::file_status status = it->symlink_status();
+        std::string value = std::to_string(static_cast<unsigned>(status.permissions())) + ":";
+        if (fs::is_symlink(status)) {
+            value += "link:" + fs::read_symlink(it->path()).string();
+        } else if (fs::is_regular_file(status)) {
+            std::ifstream file(it->path(), std::ios::binary);
+            value += "file:" + std::string(std::istreambuf_iterator<char>(file), {});
+        } else {
+            value += "folder";
+        }
+        tree[it->path().lexically_relative(folder).string()] = value;
+    }
+    return tree;
+}
+
+// The message without what differs from one unpacking to the next: the staging folder's random
+// name, and the free space and the space still needed (less with files unpacked early).
+std::string withoutStagingNames(std::string message) {
+    static const std::regex staging(R"(\.velmo-unpack-[A-Za-z0-9]{6})");
+    static const std::regex sizes(R"(unpacks to [0-9]+ bytes, but only [0-9]+ are free)");
+    return std::regex_replace(std::regex_replace(message, staging, "STAGING"), sizes, "does not fit");
+}
+
+// "" when the archive was unpacked, else what refused it.
+std::string unpack(const Scratch& s, PackageEarlyUnpacker::Result early = {}) {
+    try {
+        PackageUnpacker::unpack(s.archive, s.applications, 1, std::move(early));
+        return "";
+    } catch (const PackageArchiveError& error) {
+        return withoutStagingNames(error.what());
+    } catch (const std::system_error& error) {
+        return withoutStagingNames(error.what());
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -90,11 +135,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     plantInstalledCopy(s);
     std::ofstream(s.archive, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    try {
-        PackageUnpacker::unpack(s.archive, s.applications, 1);
-    } catch (const PackageArchiveError&) {
-    } catch (const std::system_error&) {
-    }
+    const std::string refusal = unpack(s);
     checkNothingEscaped(s);
+    const auto unpacked = snapshot(s.applications);
+
+    plantInstalledCopy(s);
+    PackageEarlyUnpacker early(s.archive, s.applications);
+    early.bytesWritten(size / 2);
+    early.waitUntilIdle();
+    early.bytesWritten(size);
+    early.waitUntilIdle();
+    const std::string refusalAfterEarly = unpack(s, early.finish());
+    checkNothingEscaped(s);
+    FUZZ_CHECK(refusalAfterEarly == refusal, ("the same refusal after early unpacking: \"" + refusal + "\" and \"" +
+                                              refusalAfterEarly + "\"").c_str());
+    FUZZ_CHECK(snapshot(s.applications) == unpacked, "the same folder after early unpacking");
     return 0;
 }

@@ -53,16 +53,22 @@ void DownLoader::installPackage(std::shared_ptr<ReplacedCopy> replaced) {
     auto publicKey = InstallerSettings::packagePublicKey();
     auto trustedCAFile = InstallerSettings::trustedCAFile();
     NSString signatureURL = packageURL->absoluteString() + ".sig";
+    Ref<ZipModel> record = zip();
 
     DispatchQueue::global()->async([=, self = Ref<DownLoader>(this)] {
+        std::shared_ptr<PackageEarlyUnpacker> early = record ? record->takeEarlyUnpacker() : nullptr;
         bool success = true;
         try {
+            // The early unpacking goes on while the signature is checked.
             if (publicKey) PackageSignature::verify(archivePath, signatureURL, *publicKey, trustedCAFile);
-            PackageUnpacker::unpack(archivePath.UTF8String(), destination.UTF8String());
+            PackageEarlyUnpacker::Result unpackedEarly = early ? early->finish() : PackageEarlyUnpacker::Result();
+            PackageUnpacker::unpack(archivePath.UTF8String(), destination.UTF8String(), 0, std::move(unpackedEarly));
         } catch (const std::exception& e) {
             explain(e.what());
             success = false;
         }
+        // What was unpacked early and not taken over goes before the outcome is reported.
+        early.reset();
         if (replaced) settleReplacedCopy(*replaced, success);
         DispatchQueue::main()->async([self, success, archivePath] { self->finishInstall(success, archivePath); });
     });

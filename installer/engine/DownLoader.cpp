@@ -39,6 +39,21 @@ void DownLoader::ZipModel::setStream(NSOutputStream* stream) {
     stream_ = stream;
 }
 
+std::shared_ptr<PackageEarlyUnpacker> DownLoader::ZipModel::earlyUnpacker() const {
+    std::lock_guard guard(lock_);
+    return earlyUnpacker_;
+}
+
+void DownLoader::ZipModel::setEarlyUnpacker(std::shared_ptr<PackageEarlyUnpacker> unpacker) {
+    std::lock_guard guard(lock_);
+    earlyUnpacker_ = std::move(unpacker);
+}
+
+std::shared_ptr<PackageEarlyUnpacker> DownLoader::ZipModel::takeEarlyUnpacker() {
+    std::lock_guard guard(lock_);
+    return std::exchange(earlyUnpacker_, nullptr);
+}
+
 // ---- the downloader -----------------------------------------------------------------------
 
 DownLoader* DownLoader::shared() {
@@ -109,6 +124,7 @@ void DownLoader::startDownload(const NSString& urlText) {
     record->setTask(task);
     record->currentSize = 0;
     record->sizeLimit = InstallerSettings::maximumPackageSize();
+    record->destination = InstallerSettings::applicationsDirectory().UTF8String();
     {
         std::lock_guard guard(lock_);
         url_ = packageURL;
@@ -151,10 +167,16 @@ void DownLoader::didReceiveResponseImpl(NSURLSession*, NSURLSessionDataTask* tas
             NSFileManager* files = NSFileManager::defaultManager();
             if (files->fileExistsAtPath(path)) files->removeItemAtPath(path);
             auto fileURL = NSURL::fileURLWithPath(path);
-            record->setStream(NSOutputStream::outputStreamWithURL(fileURL, true));
+            if (Ref<NSOutputStream> stream = NSOutputStream::outputStreamWithURL(fileURL, true)) {
+                stream->open();
+                record->setStream(stream);
+                // Unpacking overlaps the transfer; the unpacking after it decides what to keep.
+                record->setEarlyUnpacker(std::make_shared<PackageEarlyUnpacker>(path.UTF8String(), record->destination));
+            }
         }
+    } else {
+        record->stream()->open();
     }
-    if (Ref<NSOutputStream> stream = record->stream()) stream->open();
     // Posted once the file is open: whoever sees the response's progress finds the download
     // ready for its blocks.
     postProgressOnMainQueue();
@@ -183,7 +205,9 @@ void DownLoader::didReceiveDataImpl(NSURLSession*, NSURLSessionDataTask* task, N
     if (!stream || !stream->hasSpaceAvailable() || stream->write(data->bytes(), data->length()) == -1) {
         record->failed = FailedReason::write;
         task->cancel();
+        return;
     }
+    if (auto early = record->earlyUnpacker()) early->bytesWritten(static_cast<std::uint64_t>(record->currentSize.load()));
 }
 
 void DownLoader::didCompleteImpl(NSURLSession*, NSURLSessionTask* task, NSError* error) {
@@ -216,6 +240,8 @@ void DownLoader::didCompleteImpl(NSURLSession*, NSURLSessionTask* task, NSError*
     }
     if (Ref<NSOutputStream> stream = record->stream()) stream->close();
     record->setStream(nullptr);
+    // What was unpacked of a download that failed goes with it.
+    if (failed) record->takeEarlyUnpacker();
     record->setTask(nullptr);
 
     if (failed) {

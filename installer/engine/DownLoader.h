@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "installer/engine/FailedReason.h"
+#include "installer/engine/PackageEarlyUnpacker.h"
 #include "installer/engine/ReplacedCopy.h"
 #include "platform/foundation/NSOutputStream.h"
 #include "platform/foundation/NSURL.h"
@@ -33,16 +34,23 @@ public:
         std::atomic<std::int64_t> declaredSize{-1};
         // The most bytes a body without a declared length may have (the package size setting).
         std::int64_t sizeLimit = 0;
+        // The folder the package is unpacked into, as the settings named it when the download began.
+        std::string destination;
 
         Ref<NSURLSessionDataTask> task() const;
         void setTask(NSURLSessionDataTask* task);
         Ref<NSOutputStream> stream() const;
         void setStream(NSOutputStream* stream);
+        // What unpacks the package while it downloads; taken by the unpacking that follows.
+        std::shared_ptr<PackageEarlyUnpacker> earlyUnpacker() const;
+        void setEarlyUnpacker(std::shared_ptr<PackageEarlyUnpacker> unpacker);
+        std::shared_ptr<PackageEarlyUnpacker> takeEarlyUnpacker();
 
     private:
-        mutable std::mutex lock_;  // task and stream: set on one thread, read on another
+        mutable std::mutex lock_;  // task, stream and early unpacker: set on one thread, read on another
         Ref<NSURLSessionDataTask> task_;
         Ref<NSOutputStream> stream_;
+        std::shared_ptr<PackageEarlyUnpacker> earlyUnpacker_;
     };
 
     // Created on first use and kept for the life of the process.
@@ -56,7 +64,8 @@ public:
     void startDownload(const NSString& urlText);
     // Suspends the record's task if it is running. Main thread.
     void suspendDownload();
-    // Unpacks the downloaded archive into the applications folder on a global queue; reports
+    // Unpacks the downloaded archive into the applications folder on a global queue, taking over
+    // what was unpacked while it downloaded (PackageEarlyUnpacker); reports
     // installerFinish (then removes the archive, writes the tracking record and launches the
     // product 1 second later) or installerFailed. A copy that is being replaced (set aside before)
     // is removed once the new copy is in place, or put back when unpacking fails, before the

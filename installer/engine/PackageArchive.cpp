@@ -152,6 +152,10 @@ PackageArchive::PackageArchive(std::string path) : path_(std::move(path)) {
         entry.name = namedAsDirectory ? stored.name.substr(0, stored.name.size() - 1) : stored.name;
         entry.size = st.size;
         entry.index = index;
+        entry.localHeaderOffset = stored.start;
+        entry.compressedSize = stored.compressedSize;
+        entry.compressionMethod = static_cast<std::uint16_t>(st.comp_method);
+        entry.crc = st.crc;
 
         zip_uint8_t system = 0;
         zip_uint32_t attributes = 0;
@@ -180,12 +184,7 @@ PackageArchive::PackageArchive(std::string path) : path_(std::move(path)) {
 void PackageArchive::validate() {
     std::map<std::string, PackageArchiveEntry::Kind> kinds;
     for (const auto& e : entries_) {
-        if (e.name.empty()) refuse(path_, e.name, "has an empty name");
-        if (e.name.front() == '/') refuse(path_, e.name, "has an absolute name");
-        if (e.name.find('\\') != std::string::npos) refuse(path_, e.name, "contains a backslash");
-        for (const auto& part : split(e.name)) {
-            if (part.empty() || part == "." || part == "..") refuse(path_, e.name, "has an empty, \".\" or \"..\" component");
-        }
+        checkEntryName(path_, e.name);
         if (!kinds.emplace(e.name, e.kind).second) refuse(path_, e.name, "appears twice");
     }
     // Nothing may lie below a file or a link: it would be written through it.
@@ -199,6 +198,16 @@ void PackageArchive::validate() {
         }
     }
     PackageLinkResolver(path_, entries_, std::nullopt).check();
+}
+
+void PackageArchive::checkEntryName(const std::string& archive, const std::string& name) {
+    checkName(archive, name);
+    if (name.empty()) refuse(archive, name, "has an empty name");
+    if (name.front() == '/') refuse(archive, name, "has an absolute name");
+    if (name.find('\\') != std::string::npos) refuse(archive, name, "contains a backslash");
+    for (const auto& part : split(name)) {
+        if (part.empty() || part == "." || part == "..") refuse(archive, name, "has an empty, \".\" or \"..\" component");
+    }
 }
 
 void PackageArchive::checkLinksAgainst(const std::string& destination) const {

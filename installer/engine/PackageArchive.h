@@ -30,6 +30,12 @@ struct PackageArchiveEntry {
     unsigned permissions = 0644;  // rwx bits only: set-user-id, set-group-id and sticky are cleared
     std::uint64_t size = 0;       // uncompressed size, as declared
     std::uint64_t index = 0;      // the entry's place in the central directory
+    // As the central directory records them: where the local header is, the stored data's size,
+    // the compression method (0 stored, 8 deflated, ...) and the CRC-32 of the content.
+    std::uint64_t localHeaderOffset = 0;
+    std::uint64_t compressedSize = 0;
+    std::uint16_t compressionMethod = 0;
+    std::uint32_t crc = 0;
     std::string linkTarget;       // symbolic links only
 };
 
@@ -40,6 +46,11 @@ public:
 
     // Reads the central directory and checks every entry; throws PackageArchiveError.
     explicit PackageArchive(std::string path);
+
+    // Refuses an entry name (without the trailing "/" of a folder) that may not be unpacked: too
+    // long, absolute, with an empty, "." or ".." component, a backslash, a NUL or another control
+    // character. Throws PackageArchiveError naming `archive`.
+    static void checkEntryName(const std::string& archive, const std::string& name);
 
     const std::string& path() const { return path_; }
     const std::vector<PackageArchiveEntry>& entries() const { return entries_; }

@@ -11,30 +11,17 @@
 
 #include "installer/engine/PackageArchive.h"
 #include "installer/engine/PrintableName.h"
+#include "installer/engine/ZipFormat.h"
 #include "platform/foundation/FileDescriptor.h"
 
 namespace {
 
-constexpr std::uint32_t kEndSignature = 0x06054b50;
-constexpr std::uint32_t kZip64EndSignature = 0x06064b50;
-constexpr std::uint32_t kZip64LocatorSignature = 0x07064b50;
-constexpr std::uint32_t kDirectorySignature = 0x02014b50;
-constexpr std::uint32_t kLocalSignature = 0x04034b50;
-constexpr std::size_t kEndSize = 22;
-constexpr std::size_t kZip64EndSize = 56;
-constexpr std::size_t kZip64LocatorSize = 20;
-constexpr std::size_t kDirectoryRecordSize = 46;
-constexpr std::size_t kLocalHeaderSize = 30;
+using namespace zip_format;
+
 constexpr std::size_t kMaxComment = 0xffff;
 constexpr std::uint16_t kZip64ExtraId = 0x0001;
 // A central directory larger than this is no package's: over two million entries.
 constexpr std::uint64_t kMaxDirectorySize = 256ull << 20;
-
-std::uint64_t little(const std::uint8_t* p, int bytes) {
-    std::uint64_t value = 0;
-    for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | p[i];
-    return value;
-}
 
 class ArchiveFile {
 public:

@@ -2,13 +2,13 @@
 
 #include <fcntl.h>
 #include <stdio.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -24,21 +24,16 @@
 #include <dirent.h>
 
 #include "installer/engine/PackageArchive.h"
+#include "installer/engine/PackageStaging.h"
 #include "installer/engine/PrintableName.h"
-#include "platform/foundation/FileDescriptor.h"
-#include "platform/foundation/NSFileManager.h"
 
 namespace {
-
-constexpr char kStagingPrefix[] = ".velmo-unpack-";
 
 [[noreturn]] void fail(const std::string& what, const std::string& path, int error = errno) {
     throw std::system_error(error, std::generic_category(), what + " \"" + printableName(path, 4096) + "\"");
 }
 
 std::string child(const std::string& folder, const std::string& name) { return folder + "/" + name; }
-
-void removeTree(const std::string& path) { NSFileManager::defaultManager()->removeItemAtPath(NSString(path)); }
 
 bool lstatPath(const std::string& path, struct stat& st) { return ::lstat(path.c_str(), &st) == 0; }
 
@@ -60,61 +55,49 @@ void createFolders(const std::string& path) {
     if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) fail("cannot create the folder", path);
 }
 
-// The staging folder beside the destination's entries (so that moving into place is a rename on
-// one file system); removed with whatever it still holds. It is locked (flock) while in use, so
-// that a later run can tell a staging folder left by a killed run from one another installer is
-// filling: it is made under a name no run removes, locked, and only then given its staging name.
-class Staging {
-public:
-    explicit Staging(const std::string& destination) {
-        std::string pattern = child(destination, ".velmo-staging-XXXXXX");
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        if (!::mkdtemp(buffer.data())) fail("cannot create a staging folder in", destination);
-        std::string made = buffer.data();
-        lock_ = FileDescriptor::open(made, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
-        if (!lock_.isValid() || ::flock(lock_.get(), LOCK_EX | LOCK_NB) != 0) {
-            int error = errno;
-            ::rmdir(made.c_str());
-            fail("cannot lock the staging folder", made, error);
-        }
-        path_ = child(destination, kStagingPrefix + made.substr(made.size() - 6));
-        if (::rename(made.c_str(), path_.c_str()) != 0) {
-            int error = errno;
-            ::rmdir(made.c_str());
-            fail("cannot name the staging folder", path_, error);
-        }
-    }
-    ~Staging() { removeTree(path_); }
-    Staging(const Staging&) = delete;
-    Staging& operator=(const Staging&) = delete;
-    const std::string& path() const { return path_; }
-
-    // Removes the staging folders of earlier runs that were killed before they could: those that
-    // no run holds locked. Failures are left for a later run.
-    static void removeStale(const std::string& destination) {
-        DIR* dir = ::opendir(destination.c_str());
-        if (!dir) return;
-        std::vector<std::string> names;
-        while (dirent* d = ::readdir(dir)) {
-            if (std::string_view(d->d_name).starts_with(kStagingPrefix)) names.emplace_back(d->d_name);
-        }
-        ::closedir(dir);
-        for (const auto& name : names) {
-            std::string path = child(destination, name);
-            FileDescriptor folder = FileDescriptor::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
-            if (folder.isValid() && ::flock(folder.get(), LOCK_EX | LOCK_NB) == 0) removeTree(path);
-        }
-    }
-
-private:
-    FileDescriptor lock_;
-    std::string path_;
+// What of the early unpacking can be taken over: the files whose local headers said exactly what
+// the central directory says (by local header offset). A link's local header looks like a file's,
+// so links were unpacked early as files holding their targets; those files are removed before the
+// links are made. Anything else unpacked early (an entry the central directory does not have, or
+// describes otherwise) makes the whole early staging folder unusable.
+struct EarlyMatch {
+    bool usable = false;
+    std::set<std::uint64_t> files;  // local header offsets
+    std::vector<std::string> links;
+    std::uint64_t bytes = 0;        // what the taken files hold
 };
+
+EarlyMatch matchEarly(const PackageArchive& archive, const PackageEarlyUnpacker::Result& early,
+                      const std::string& destination) {
+    // Only a staging folder in the destination itself can be moved into place.
+    if (!early.staging || early.staging->path().substr(0, early.staging->path().rfind('/')) != destination) return {};
+    std::map<std::uint64_t, const PackageArchiveEntry*> byOffset;
+    for (const auto& e : archive.entries()) byOffset.emplace(e.localHeaderOffset, &e);
+    EarlyMatch match;
+    for (const auto& unpacked : early.entries) {
+        auto found = byOffset.find(unpacked.localHeaderOffset);
+        if (found == byOffset.end()) return {};
+        const PackageArchiveEntry& e = *found->second;
+        if (e.kind == PackageArchiveEntry::Kind::Directory || e.name != unpacked.name ||
+            e.compressionMethod != unpacked.compressionMethod || e.crc != unpacked.crc ||
+            e.compressedSize != unpacked.compressedSize || e.size != unpacked.size) {
+            return {};
+        }
+        if (e.kind == PackageArchiveEntry::Kind::SymbolicLink) {
+            match.links.push_back(e.name);
+        } else {
+            match.files.insert(e.localHeaderOffset);
+            match.bytes += e.size;
+        }
+    }
+    match.usable = true;
+    return match;
+}
 
 // What the archive declares it unpacks to must fit the free space where the destination is (or
 // will be: its nearest existing folder).
-void checkFreeSpace(const PackageArchive& archive, const std::string& destination) {
+// Files already unpacked into the staging folder (`unpacked` bytes) take no more space.
+void checkFreeSpace(const PackageArchive& archive, const std::string& destination, std::uint64_t unpacked) {
     std::string existing = destination;
     struct statvfs fs{};
     while (::statvfs(existing.c_str(), &fs) != 0) {
@@ -123,7 +106,7 @@ void checkFreeSpace(const PackageArchive& archive, const std::string& destinatio
         existing = slash == 0 ? "/" : existing.substr(0, slash);
     }
     std::uint64_t available = static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize;
-    std::uint64_t needed = archive.declaredSize();
+    std::uint64_t needed = archive.declaredSize() - std::min(unpacked, archive.declaredSize());
     if (needed > available) {
         throw PackageArchiveError(archive.path() + ": unpacks to " + std::to_string(needed) + " bytes, but only " +
                                   std::to_string(available) + " are free in \"" + printableName(destination, 4096) + "\"");
@@ -145,10 +128,18 @@ void extractFile(PackageArchive::Reader& reader, const PackageArchiveEntry& entr
 }
 
 // Inflates the regular files on `threads` threads, largest first; the first failure stops all.
-void extractFiles(const PackageArchive& archive, const std::string& staging, unsigned threads) {
+// Those unpacked early only get their permissions.
+void extractFiles(const PackageArchive& archive, const std::string& staging, unsigned threads,
+                  const std::set<std::uint64_t>& unpackedEarly) {
     std::vector<const PackageArchiveEntry*> files;
     for (const auto& e : archive.entries()) {
-        if (e.kind == PackageArchiveEntry::Kind::File) files.push_back(&e);
+        if (e.kind != PackageArchiveEntry::Kind::File) continue;
+        if (!unpackedEarly.contains(e.localHeaderOffset)) {
+            files.push_back(&e);
+            continue;
+        }
+        std::string path = child(staging, e.name);
+        if (::chmod(path.c_str(), e.permissions) != 0) fail("cannot set the permissions of", path);
     }
     std::sort(files.begin(), files.end(), [](auto* a, auto* b) { return a->size > b->size; });
 
@@ -266,37 +257,48 @@ std::set<std::string> topLevelNames(const PackageArchive& archive) {
 
 }  // namespace
 
-void PackageUnpacker::unpack(const std::string& archivePath, const std::string& destination, unsigned threads) {
+std::size_t PackageUnpacker::unpack(const std::string& archivePath, const std::string& destination, unsigned threads,
+                                    PackageEarlyUnpacker::Result early) {
     PackageArchive archive(archivePath);
     if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-    // Everything that can refuse the archive comes before the first write.
-    checkFreeSpace(archive, destination);
+    const EarlyMatch taken = matchEarly(archive, early, destination);
+    if (!taken.usable) early.staging.reset();
+    // Everything that can refuse the archive comes before the first write outside a staging folder.
+    checkFreeSpace(archive, destination, taken.bytes);
     archive.checkLinksAgainst(destination);
     // What lies in the destination under a staging name is removed by the next run.
     auto names = topLevelNames(archive);
     for (const auto& name : names) {
-        if (name.starts_with(kStagingPrefix)) {
+        if (name.starts_with(PackageStaging::namePrefix)) {
             throw PackageArchiveError(archivePath + ": entry \"" + printableName(name) +
                                       "\" has a name the installer keeps for its staging folders");
         }
     }
 
     createFolders(destination);
-    Staging::removeStale(destination);
-    Staging staging(destination);
+    PackageStaging::removeStale(destination);
+    std::unique_ptr<PackageStaging> staging =
+        early.staging ? std::move(early.staging) : std::make_unique<PackageStaging>(destination);
     for (const auto& folder : archive.directories()) {
-        std::string path = child(staging.path(), folder);
-        if (::mkdir(path.c_str(), 0700) != 0) fail("cannot create the folder", path);
+        std::string path = child(staging->path(), folder);
+        struct stat st{};
+        if (::mkdir(path.c_str(), 0700) != 0 && !(errno == EEXIST && taken.usable && lstatPath(path, st) && S_ISDIR(st.st_mode))) {
+            fail("cannot create the folder", path);
+        }
     }
-    extractFiles(archive, staging.path(), threads);
+    for (const auto& name : taken.links) {
+        std::string path = child(staging->path(), name);
+        if (::unlink(path.c_str()) != 0) fail("cannot remove", path);
+    }
+    extractFiles(archive, staging->path(), threads, taken.files);
     for (const auto& e : archive.entries()) {
         if (e.kind != PackageArchiveEntry::Kind::SymbolicLink) continue;
-        std::string path = child(staging.path(), e.name);
+        std::string path = child(staging->path(), e.name);
         if (::symlink(e.linkTarget.c_str(), path.c_str()) != 0) fail("cannot create the link", path);
     }
 
     for (const auto& name : names) {
-        std::string installed = child(destination, name), staged = child(staging.path(), name);
+        std::string installed = child(destination, name), staged = child(staging->path(), name);
         struct stat a{}, b{};
         if (lstatPath(installed, a) && S_ISDIR(a.st_mode) && lstatPath(staged, b) && S_ISDIR(b.st_mode)) {
             keepInstalled(installed, staged);
@@ -313,9 +315,10 @@ void PackageUnpacker::unpack(const std::string& archivePath, const std::string& 
     for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
         auto listed = permissions.find(*it);
         unsigned mode = (listed == permissions.end() ? 0755u : listed->second) | 0700u;
-        std::string path = child(staging.path(), *it);
+        std::string path = child(staging->path(), *it);
         if (::chmod(path.c_str(), mode) != 0) fail("cannot set the permissions of", path);
     }
 
-    for (const auto& name : names) moveIntoPlace(child(staging.path(), name), child(destination, name));
+    for (const auto& name : names) moveIntoPlace(child(staging->path(), name), child(destination, name));
+    return taken.files.size();
 }

@@ -14,12 +14,21 @@
 // folders that a killed run left behind are removed by the next run; one that another installer
 // holds (locked) is left alone; a package that would install an entry under a staging folder's
 // name is refused.
+//
+// What was unpacked while the archive was downloading (PackageEarlyUnpacker) is taken over when
+// the central directory describes each of its files exactly as its local header did; otherwise
+// that staging folder is removed and the archive unpacked from the start.
 
+#include <cstddef>
 #include <string>
+
+#include "installer/engine/PackageEarlyUnpacker.h"
 
 class PackageUnpacker {
 public:
     // Throws PackageArchiveError for a refused or damaged archive and std::system_error (with the
     // path in its message) for a file-system failure. `threads` 0 picks a count for the machine.
-    static void unpack(const std::string& archivePath, const std::string& destination, unsigned threads = 0);
+    // Returns how many files were taken over from `early`.
+    static std::size_t unpack(const std::string& archivePath, const std::string& destination, unsigned threads = 0,
+                              PackageEarlyUnpacker::Result early = {});
 };

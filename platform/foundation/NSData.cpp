@@ -12,6 +12,10 @@
 
 OBJC_CLASS_IMPLEMENTATION(NSData);
 
+NSData::~NSData() {
+    if (deallocator_) deallocator_(std::move(bytes_));
+}
+
 namespace {
 
 // A new file beside `target` (same folder, hence same file system, so a rename can replace the

@@ -4,6 +4,7 @@
 // from a vector without copying wherever the caller can give them up.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,14 @@
 class PLATFORM_API NSData : public NSObject {
     OBJC_CLASS(NSData, NSObject)
 public:
+    // Called with the bytes when the object goes, so that their owner can use the storage again.
+    using Deallocator = std::function<void(std::vector<std::uint8_t>&&)>;
+
     NSData() = default;
     explicit NSData(std::vector<std::uint8_t>&& bytes) : bytes_(std::move(bytes)) {}
+    NSData(std::vector<std::uint8_t>&& bytes, Deallocator deallocator)
+        : bytes_(std::move(bytes)), deallocator_(std::move(deallocator)) {}
+    ~NSData() override;
     NSData(const void* bytes, NSUInteger length);
     static Ref<NSData> dataWithBytes(const void* bytes, NSUInteger length) { return make<NSData>(bytes, length); }
     // The whole file, or nil with a read error (260 when it is missing, 257 when refused, ...).
@@ -37,4 +44,5 @@ public:
 
 private:
     std::vector<std::uint8_t> bytes_;
+    Deallocator deallocator_;
 };

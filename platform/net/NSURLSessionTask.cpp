@@ -89,9 +89,9 @@ void NSURLSessionTask::transferDidReceiveResponse(Ref<NSURLResponse> response) {
     post(URLSessionEvent{URLSessionEvent::Kind::response, std::move(response), nullptr, nullptr});
 }
 
-void NSURLSessionTask::transferDidReceiveData(std::vector<std::uint8_t>&& bytes) {
-    bytesReceived_.fetch_add(static_cast<std::int64_t>(bytes.size()), std::memory_order_acq_rel);
-    post(URLSessionEvent{URLSessionEvent::Kind::data, nullptr, make<NSData>(std::move(bytes)), nullptr});
+void NSURLSessionTask::transferDidReceiveData(Ref<NSData> block) {
+    bytesReceived_.fetch_add(static_cast<std::int64_t>(block->length()), std::memory_order_acq_rel);
+    post(URLSessionEvent{URLSessionEvent::Kind::data, nullptr, std::move(block), nullptr});
 }
 
 void NSURLSessionTask::transferDidComplete(Ref<NSError> error) {

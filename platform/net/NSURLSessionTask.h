@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
-#include <vector>
 
 #include "platform/foundation/NSError.h"
 #include "platform/net/NSURLRequest.h"
@@ -75,7 +74,7 @@ private:
     // True when `limit` blocks wait for the delegate; the transfer is then woken when one is done.
     bool waitForDelegate(std::size_t limit) { return outbox_.waitForRoom(limit); }
     void transferDidReceiveResponse(Ref<NSURLResponse> response);
-    void transferDidReceiveData(std::vector<std::uint8_t>&& bytes);
+    void transferDidReceiveData(Ref<NSData> block);
     void transferDidComplete(Ref<NSError> error);
 
     // ---- delivery on the delegate queue ----

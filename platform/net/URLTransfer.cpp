@@ -55,6 +55,8 @@ URLTransfer::URLTransfer(Ref<NSURLSessionTask> task, CURLM* multi, const URLTran
       timeout_(timeoutOf(*task_->originalRequest())),
       progressPerTimeout_(progressPerTimeout(timeout_, std::max<std::int64_t>(lowSpeedLimit, 0))),
       lowSpeedLimit_(std::max<std::int64_t>(lowSpeedLimit, 0)),
+      // Blocks waiting for the delegate, the one it writes and the one being filled.
+      blocks_(URLBlockPool::make(kBlockSize, kMaxUndeliveredBlocks + 2)),
       intervalStart_(DispatchTime::now()) {
     if (std::optional<Ref<NSError>> refused = refusal(trust)) {
         outcome_ = std::move(*refused);
@@ -205,7 +207,7 @@ size_t URLTransfer::receive(const char* data, size_t length) {
     // into a byte vector is copied one element at a time (a fifth of a fast download's time).
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
     for (const std::uint8_t* end = bytes + length; bytes < end;) {
-        if (block_.empty()) block_.reserve(kBlockSize);
+        if (block_.capacity() < kBlockSize) block_ = blocks_->take();
         const std::size_t take = std::min<std::size_t>(kBlockSize - block_.size(), static_cast<std::size_t>(end - bytes));
         block_.insert(block_.end(), bytes, bytes + take);
         bytes += take;
@@ -226,7 +228,7 @@ void URLTransfer::restartTimeout(DispatchTime now) {
 
 void URLTransfer::flush() {
     if (block_.empty()) return;
-    task_->transferDidReceiveData(std::exchange(block_, {}));
+    task_->transferDidReceiveData(blocks_->wrap(std::exchange(block_, {})));
 }
 
 void URLTransfer::flushIfIdle() {

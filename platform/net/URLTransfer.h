@@ -27,6 +27,7 @@
 
 #include "platform/dispatch/DispatchTime.h"
 #include "platform/net/HTTPHeaderFields.h"
+#include "platform/net/URLBlockPool.h"
 #include "platform/net/NSURLSessionTask.h"
 
 // What a session's transfers share: the certificate authorities they trust and the slowest
@@ -39,7 +40,7 @@ struct URLTransferTrust {
 class URLTransfer {
 public:
     // Blocks handed to the delegate gather up to this many bytes.
-    static constexpr std::size_t kBlockSize = 256 * 1024;
+    static constexpr std::size_t kBlockSize = 1024 * 1024;
     // Reading pauses while this many blocks wait for the delegate.
     static constexpr std::size_t kMaxUndeliveredBlocks = 4;
     static constexpr long kMaxRedirects = 5;
@@ -110,6 +111,7 @@ private:
     bool responseDelivered_ = false;
     bool awaitingDisposition_ = false;
 
+    const std::shared_ptr<URLBlockPool> blocks_;
     std::vector<std::uint8_t> block_;
     bool paused_ = false;
     // The current timeout interval: when it began and what arrived since.

@@ -24,7 +24,7 @@
 class PackageServerFixture : public ::testing::Test {
 public:
     // The size of the generated default body: several of the downloader's blocks.
-    static constexpr std::size_t kDefaultBodySize = 3 * 1024 * 1024 + 4321;
+    static constexpr std::size_t kDefaultBodySize = 12 * 1024 * 1024 + 4321;
 
     // Starts the server, unless the running one was started with the same options; with no
     // package given it serves the generated body.

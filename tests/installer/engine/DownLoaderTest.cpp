@@ -77,6 +77,63 @@ TEST_F(DownLoaderTest, EachDeliveredBlockIsOneProgressNotificationUpToTheDeclare
     EXPECT_EQ(static_cast<std::int64_t>(fs::file_size(downloadedArchive())), delivered);
 }
 
+// Names in the applications folder that begin with a dot.
+std::vector<std::string> hiddenIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().starts_with(".")) names.push_back(entry.path().filename());
+    }
+    return names;
+}
+
+TEST_F(DownLoaderTest, WhileThePackageDownloadsItsFilesAreUnpackedOutOfSightAndGoWithAFailedDownload) {
+    const std::string package = testing_system::readText(headless::builtPackage());
+    struct Case {
+        const char* name;
+        bool completes;
+    };
+    for (const Case& c : std::vector<Case>{{"the download fails", false}, {"the download completes", true}}) {
+        startDownloadAndWaitForTheResponse(recorder);
+        Ref<DownLoader::ZipModel> record = DownLoader::shared()->zip();
+        Ref<NSURLSessionDataTask> task = record->task();
+        const std::size_t part = package.size() * 3 / 4;
+        DownLoader::shared()->URLSession(nullptr, task.get(), NSData::dataWithBytes(package.data(), part).get());
+        ASSERT_TRUE(record->earlyUnpacker()) << c.name;
+        record->earlyUnpacker()->waitUntilIdle();
+        // Files are there before the download ends, in the one hidden staging folder, and nothing
+        // else has changed in the applications folder.
+        const std::vector<std::string> hidden = hiddenIn(applications);
+        ASSERT_EQ(hidden.size(), 1u) << c.name;
+        EXPECT_TRUE(hidden.front().starts_with(".velmo-unpack-")) << c.name;
+        EXPECT_EQ(std::distance(fs::directory_iterator(applications), fs::directory_iterator()), 1) << c.name;
+        EXPECT_TRUE(fs::is_regular_file(applications + "/" + hidden.front() + "/Velmo Pixo.app/Contents/Info.plist"))
+            << c.name;
+
+        if (!c.completes) {
+            // One byte more than declared fails the download.
+            deliver(task.get(), package.size() - part + 1);
+            ASSERT_TRUE(runMainUntil([&] { return recorder.hasSeen("downloader.failed"); })) << c.name;
+            EXPECT_TRUE(fs::is_empty(applications)) << c.name << ": the staging folder goes with the download";
+            continue;
+        }
+        DownLoader::shared()->URLSession(nullptr, task.get(),
+                                         NSData::dataWithBytes(package.data() + part, package.size() - part).get());
+        DownLoader::shared()->URLSession(nullptr, static_cast<NSURLSessionTask*>(task.get()), nullptr);
+        ASSERT_TRUE(runMainUntil([&] { return recorder.hasSeen("downloader.finished"); })) << c.name;
+        DownLoader::shared()->installPackage();
+        ASSERT_TRUE(runMainUntil([&] { return recorder.hasSeen("installer.finish"); })) << c.name;
+        EXPECT_TRUE(hiddenIn(applications).empty()) << c.name;
+        EXPECT_EQ(testing_system::readText(applications + "/Velmo Pixo.app/Contents/MacOS/VelmoPixo").size(),
+                  fs::file_size(headless::builtProduct() + "/Contents/MacOS/VelmoPixo"))
+            << c.name;
+        // The product starts a second later; it is stopped again.
+        ASSERT_TRUE(runMainUntil([&] { return recorder.hasSeen("launched.finish"); })) << c.name;
+        const std::string launchLog = tmp / "data/com.velmo.Pixo/launches.log";
+        EXPECT_TRUE(headless::waitFor([&] { return fs::exists(launchLog); }));
+        headless::stopLaunchedProducts(launchLog);
+    }
+}
+
 TEST_F(DownLoaderTest, CallbacksOfAnEarlierTaskLeaveTheCurrentRecordAlone) {
     startDownloadAndWaitForTheResponse(recorder);
     Ref<NSURLSessionDataTask> earlier = DownLoader::shared()->zip()->task();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "installer/engine/PackageArchive.h"
+#include "installer/engine/PackageEarlyUnpacker.h"
 #include "installer/engine/PackageUnpacker.h"
 #include "tests/platform/foundation/SystemTesting.h"
 #include "tests/support/TestPaths.h"
@@ -45,6 +46,19 @@ std::map<std::string, std::string> snapshot(const std::string& root) {
         }
     }
     return tree;
+}
+
+// The archive handed to the early unpacking in `parts` steps, as a download writes it, each step
+// unpacked as far as it goes before the next; then its result.
+PackageEarlyUnpacker::Result unpackWhileDownloading(const std::string& archive, const std::string& destination,
+                                                    std::uint64_t parts = 3) {
+    PackageEarlyUnpacker early(archive, destination);
+    const std::uint64_t size = fs::file_size(archive);
+    for (std::uint64_t part = 1; part <= parts; ++part) {
+        early.bytesWritten(size * part / parts);
+        early.waitUntilIdle();
+    }
+    return early.finish();
 }
 
 class PackageUnpackerTest : public ::testing::Test {
@@ -130,20 +144,69 @@ TEST_F(PackageUnpackerTest, HostileArchivesAreRefusedAndChangeNothing) {
          }) {
         std::string hostile = tmp / (std::string(c.kind) + ".zip");
         ASSERT_EQ(runPackageMaker(std::string("--hostile ") + c.kind + " --out '" + hostile + "'"), 0) << c.kind;
-        // An installed copy and a sentinel beside it must come out unchanged.
+        // An installed copy and a sentinel beside it must come out unchanged, whether the archive
+        // was unpacked as far as it goes while it downloaded or not.
         std::string installed = destination + "/Velmo Pixo.app/Contents";
         fs::create_directories(installed);
         writeText(installed + "/Info.plist", "<plist>installed</plist>");
         writeText(destination + "/sentinel", "sentinel");
         auto before = snapshot(tmp.path());
-        try {
-            PackageUnpacker::unpack(hostile, destination);
-            ADD_FAILURE() << c.kind << " was unpacked";
-        } catch (const PackageArchiveError& error) {
-            EXPECT_NE(std::string(error.what()).find(c.because), std::string::npos) << c.kind << ": " << error.what();
+        for (bool whileDownloading : {false, true}) {
+            const std::string name = std::string(c.kind) + (whileDownloading ? ", unpacked while downloading" : "");
+            try {
+                PackageUnpacker::unpack(hostile, destination, 0,
+                                        whileDownloading ? unpackWhileDownloading(hostile, destination)
+                                                         : PackageEarlyUnpacker::Result());
+                ADD_FAILURE() << name << " was unpacked";
+            } catch (const PackageArchiveError& error) {
+                EXPECT_NE(std::string(error.what()).find(c.because), std::string::npos) << name << ": " << error.what();
+            }
+            EXPECT_EQ(snapshot(tmp.path()), before) << name;
+            EXPECT_FALSE(fs::exists("/tmp/evil")) << name;
         }
-        EXPECT_EQ(snapshot(tmp.path()), before) << c.kind;
-        EXPECT_FALSE(fs::exists("/tmp/evil")) << c.kind;
+    }
+}
+
+// Files unpacked while the package downloaded are taken over when the central directory describes
+// them as their local headers did; anything else unpacked early is not used at all. Either way the
+// result is that of unpacking after the download.
+TEST_F(PackageUnpackerTest, WhatWasUnpackedWhileDownloadingIsTakenOverOnlyWhereTheArchiveAgrees) {
+    const std::string plain = tmp / "plain";
+    fs::create_directories(plain);
+    PackageUnpacker::unpack(archive, plain);
+    const auto expected = snapshot(plain);
+    const PackageArchive entries(archive);
+    const auto files = static_cast<std::size_t>(std::count_if(entries.entries().begin(), entries.entries().end(), [](const auto& e) {
+        return e.kind == PackageArchiveEntry::Kind::File;
+    }));
+
+    // A local header that names its file otherwise than the central directory: the file goes
+    // under a name the package does not have.
+    std::string renamed = tmp / "renamed.zip";
+    std::string bytes = readText(archive);
+    const std::size_t local = bytes.find("Contents/Info.plist");
+    ASSERT_NE(local, std::string::npos);
+    ASSERT_LT(local, bytes.rfind("Contents/Info.plist")) << "the name is in the local header and the directory";
+    bytes[local + std::string("Contents/Info.plis").size()] = 'x';
+    writeText(renamed, bytes);
+
+    struct Case {
+        const char* name;
+        std::string package;
+        std::uint64_t parts;
+        std::size_t takenOver;
+    };
+    for (const auto& c : std::vector<Case>{
+             {"in one part", archive, 1, files},
+             {"in many parts", archive, 97, files},
+             {"with a local header that names its file otherwise", renamed, 5, 0},
+         }) {
+        fs::remove_all(destination);
+        fs::create_directories(destination);
+        PackageEarlyUnpacker::Result early = unpackWhileDownloading(c.package, destination, c.parts);
+        EXPECT_FALSE(early.entries.empty()) << c.name;
+        EXPECT_EQ(PackageUnpacker::unpack(c.package, destination, 2, std::move(early)), c.takenOver) << c.name;
+        EXPECT_EQ(snapshot(destination), expected) << c.name;
     }
 }
 

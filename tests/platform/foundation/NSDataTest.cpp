@@ -84,6 +84,17 @@ TEST(NSData, TakesOverAVectorWithoutCopying) {
     EXPECT_EQ(data->length(), 4096u);
 }
 
+TEST(NSData, HandsItsBytesToTheDeallocatorWhenItGoes) {
+    std::vector<std::uint8_t> block(4096, 7);
+    const std::uint8_t* bytes = block.data();
+    std::vector<std::uint8_t> returned;
+    auto data = make<NSData>(std::move(block), [&](std::vector<std::uint8_t>&& back) { returned = std::move(back); });
+    EXPECT_TRUE(returned.empty());
+    data = nullptr;
+    EXPECT_EQ(returned.data(), bytes) << "the same storage, not a copy";
+    EXPECT_EQ(returned.size(), 4096u);
+}
+
 TEST(NSData, EqualityHashCopyAndDescription) {
     auto hello = dataOf("hello");
     EXPECT_TRUE(hello->isEqual(dataOf("hello")));
