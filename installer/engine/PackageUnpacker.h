@@ -2,8 +2,8 @@
 
 // Unpacks a package archive into a destination folder without ever leaving it half-written.
 //
-// The archive is checked as a whole first (PackageArchive), and refused before anything is written
-// when what it declares does not fit the free space there or when one of its links would resolve
+// The archive is checked as a whole first (PackageArchive), and refused before anything outside a
+// staging folder is written when what it declares does not fit the free space there or when one of its links would resolve
 // outside through what the destination already holds. It is then inflated into a staging folder
 // beside the destination's entries — entries in parallel, each CRC verified — and only when every
 // entry was read completely are the top-level entries moved into place, one atomic exchange each.
