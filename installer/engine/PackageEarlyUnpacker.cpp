@@ -160,14 +160,12 @@ void PackageEarlyUnpacker::unpackEntries() {
         } catch (const PackageArchiveError&) {
             return;
         }
-        if (!folder) {
-            // Folders are made by the unpacking after the download, with their permissions.
-            declared += entry.size;
-            if (declared > available) return;
-            if (!waitFor(dataOffset + entry.compressedSize) || !unpackFile(entry, dataOffset)) return;
-            entries_.push_back(std::move(entry));
-        }
         offset = dataOffset + entry.compressedSize;
+        if (folder) continue;  // folders are made by the unpacking after the download, with their permissions
+        declared += entry.size;
+        if (declared > available) return;
+        if (!waitFor(offset) || !unpackFile(entry, dataOffset)) return;
+        entries_.push_back(std::move(entry));
     }
 }
 
