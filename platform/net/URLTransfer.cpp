@@ -11,8 +11,10 @@
 
 namespace {
 
-// libcurl reads the socket in pieces of this size.
-constexpr long kReceiveBufferSize = 128 * 1024;
+// libcurl reads the socket in pieces of this size: larger pieces mean fewer turns of the transfer
+// loop (a poll and a callback each) per block; 512 KiB took a tenth off a fast download's
+// processor time against 128 KiB.
+constexpr long kReceiveBufferSize = 512 * 1024;
 
 std::string textOf(const NSURL* url) { return url ? url->absoluteString().UTF8String() : std::string(); }
 
