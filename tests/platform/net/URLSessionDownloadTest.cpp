@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <thread>
 
@@ -213,11 +214,15 @@ TEST_F(URLSessionTest, ServerCertificateIsUntrustedWithoutTheAdditionalAuthority
 }
 
 TEST_F(URLSessionTest, UnreadableAuthorityFileFailsTheSecureConnection) {
-    auto configuration = NSURLSessionConfiguration::defaultSessionConfiguration();
-    configuration->setAdditionalTrustedCertificatesFile((server().folder() / "missing.pem").string());
-    const Load load = start(server().packageURL(), 10, configuration);
-    ASSERT_TRUE(load.delegate->waitForCompletion());
-    expectFailure(load, NSURLErrorSecureConnectionFailed, "missing.pem");
+    const std::filesystem::path folder = server().folder() / "authorities.pem";
+    std::filesystem::create_directories(folder);
+    for (const std::filesystem::path& unreadable : {server().folder() / "missing.pem", folder}) {
+        auto configuration = NSURLSessionConfiguration::defaultSessionConfiguration();
+        configuration->setAdditionalTrustedCertificatesFile(unreadable.string());
+        const Load load = start(server().packageURL(), 10, configuration);
+        ASSERT_TRUE(load.delegate->waitForCompletion()) << unreadable;
+        expectFailure(load, NSURLErrorSecureConnectionFailed, unreadable.filename().string());
+    }
 }
 
 // Sets environment variables for its lifetime (none of the test's own threads reads them then).
