@@ -43,13 +43,9 @@ public:
     std::vector<std::uint8_t> read(std::uint64_t offset, std::uint64_t length, const char* what) const {
         if (offset > size_ || length > size_ - offset) damaged(std::string(what) + " lies beyond the end of the file");
         std::vector<std::uint8_t> bytes(length);
-        std::size_t done = 0;
-        while (done < length) {
-            ssize_t n = ::pread(fd_.get(), bytes.data() + done, length - done, static_cast<off_t>(offset + done));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) throw PackageArchiveError(path_ + ": cannot be read (" + (n < 0 ? std::strerror(errno) : "it shrank") + ")");
-            done += static_cast<std::size_t>(n);
-        }
+        const ssize_t n = fd_.readAt(bytes.data(), bytes.size(), offset);
+        if (n < 0) throw PackageArchiveError(path_ + ": cannot be read (" + std::strerror(errno) + ")");
+        if (static_cast<std::uint64_t>(n) < length) throw PackageArchiveError(path_ + ": cannot be read (it shrank)");
         return bytes;
     }
 

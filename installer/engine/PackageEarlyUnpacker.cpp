@@ -26,19 +26,6 @@ constexpr std::uint16_t kStored = 0;
 constexpr std::uint16_t kDeflated = 8;
 constexpr std::size_t kChunk = 256 * 1024;
 
-bool readAt(int fd, void* buffer, std::size_t length, std::uint64_t offset) {
-    auto* bytes = static_cast<char*>(buffer);
-    while (length > 0) {
-        ssize_t n = ::pread(fd, bytes, length, static_cast<off_t>(offset));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes += n;
-        length -= static_cast<std::size_t>(n);
-        offset += static_cast<std::uint64_t>(n);
-    }
-    return true;
-}
-
 bool isFolder(const std::string& path) {
     struct stat st{};
     return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -55,8 +42,8 @@ std::uint64_t freeSpaceOf(const std::string& folder) {
 PackageEarlyUnpacker::PackageEarlyUnpacker(std::string archivePath, std::string destination)
     : archivePath_(std::move(archivePath)), destination_(std::move(destination)) {
     if (!isFolder(destination_)) return;
-    archive_ = ::open(archivePath_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (archive_ < 0) return;
+    archive_ = FileDescriptor::open(archivePath_, O_RDONLY);
+    if (!archive_.isValid()) return;
     try {
         staging_ = std::make_unique<PackageStaging>(destination_);
     } catch (const std::system_error&) {
@@ -79,7 +66,6 @@ PackageEarlyUnpacker::~PackageEarlyUnpacker() {
     }
     changed_.notify_all();
     if (thread_.joinable()) thread_.join();
-    if (archive_ >= 0) ::close(archive_);
 }
 
 void PackageEarlyUnpacker::bytesWritten(std::uint64_t total) {
@@ -113,6 +99,10 @@ PackageEarlyUnpacker::Result PackageEarlyUnpacker::finish() {
     return result;
 }
 
+bool PackageEarlyUnpacker::readAll(void* bytes, std::size_t length, std::uint64_t offset) const {
+    return archive_.readAt(bytes, length, offset) == static_cast<ssize_t>(length);
+}
+
 bool PackageEarlyUnpacker::waitFor(std::uint64_t end) {
     std::unique_lock lock(mutex_);
     if (end > written_) {
@@ -135,7 +125,7 @@ void PackageEarlyUnpacker::unpackEntries() {
             if (complete_ || abandoned_) return;
         }
         std::array<std::uint8_t, kLocalHeaderSize> header{};
-        if (!waitFor(offset + kLocalHeaderSize) || !readAt(archive_, header.data(), header.size(), offset)) return;
+        if (!waitFor(offset + kLocalHeaderSize) || !readAll(header.data(), header.size(), offset)) return;
         if (little(&header[0], 4) != zip_format::kLocalSignature) return;  // the central directory, or not an archive
         const std::uint16_t flags = static_cast<std::uint16_t>(little(&header[6], 2));
         Entry entry;
@@ -153,7 +143,7 @@ void PackageEarlyUnpacker::unpackEntries() {
 
         const std::uint64_t dataOffset = offset + kLocalHeaderSize + nameLength + extraLength;
         entry.name.resize(nameLength);
-        if (!waitFor(dataOffset) || !readAt(archive_, entry.name.data(), nameLength, offset + kLocalHeaderSize)) return;
+        if (!waitFor(dataOffset) || !readAll(entry.name.data(), nameLength, offset + kLocalHeaderSize)) return;
         const bool folder = !entry.name.empty() && entry.name.back() == '/';
         try {
             PackageArchive::checkEntryName(archivePath_, folder ? entry.name.substr(0, entry.name.size() - 1) : entry.name);
@@ -200,7 +190,7 @@ bool PackageEarlyUnpacker::unpackFile(const Entry& entry, std::uint64_t dataOffs
             break;
         }
         const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, entry.compressedSize - read));
-        if (!readAt(archive_, in.data(), take, dataOffset + read)) {
+        if (!readAll(in.data(), take, dataOffset + read)) {
             good = false;
             break;
         }

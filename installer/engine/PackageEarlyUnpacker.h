@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "installer/engine/PackageStaging.h"
+#include "platform/foundation/FileDescriptor.h"
 
 class PackageEarlyUnpacker {
 public:
@@ -65,13 +66,15 @@ private:
     // Waits until the first `end` bytes are there; false when they will not come (or must not be
     // waited for any more).
     bool waitFor(std::uint64_t end);
+    // Exactly `length` bytes of the archive at `offset`.
+    bool readAll(void* bytes, std::size_t length, std::uint64_t offset) const;
     bool unpackFile(const Entry& entry, std::uint64_t dataOffset);
     bool createParentFolders(const std::string& name);
 
     const std::string archivePath_;
     const std::string destination_;
     std::unique_ptr<PackageStaging> staging_;
-    int archive_ = -1;
+    FileDescriptor archive_;
     std::vector<Entry> entries_;
 
     std::mutex mutex_;

@@ -48,6 +48,19 @@ int FileDescriptor::writeAll(const void* bytes, std::size_t length) const {
     return 0;
 }
 
+ssize_t FileDescriptor::readAt(void* bytes, std::size_t length, std::uint64_t offset) const {
+    auto* next = static_cast<std::uint8_t*>(bytes);
+    std::size_t done = 0;
+    while (done < length) {
+        ssize_t got = ::pread(fd_, next + done, length - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return -1;
+        if (got == 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+    return static_cast<ssize_t>(done);
+}
+
 int FileDescriptor::readToEnd(std::vector<std::uint8_t>& out) const {
     // Files of /proc and pipes report no size; they are read block by block all the same.
     struct stat info {};

@@ -35,6 +35,9 @@ public:
     int writeAll(const void* bytes, std::size_t length) const;
     // Appends everything up to the end of the file to `out`; 0 or the errno of the read that failed.
     int readToEnd(std::vector<std::uint8_t>& out) const;
+    // Reads `length` bytes at `offset` (pread, the file position unchanged), fewer only where the
+    // file ends first; the count, or -1 with errno set.
+    ssize_t readAt(void* bytes, std::size_t length, std::uint64_t offset) const;
 
 private:
     int fd_ = -1;

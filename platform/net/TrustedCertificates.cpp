@@ -1,30 +1,26 @@
 #include "platform/net/TrustedCertificates.h"
 
-#include <sys/stat.h>
+#include <fcntl.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <stdexcept>
+#include <vector>
+
+#include "platform/foundation/FileDescriptor.h"
 
 namespace {
 
-// Read in one piece: a stream copied through a string stream took 2.5 ms for the system's bundle,
-// a good part of the time before a download's first byte.
-// Only a regular file: the end of a folder is no size.
 bool readFile(const std::string& path, std::string& text) {
-    struct stat info{};
-    if (::stat(path.c_str(), &info) != 0) return false;
-    if (!S_ISREG(info.st_mode)) {
-        errno = EISDIR;
+    FileDescriptor file = FileDescriptor::open(path, O_RDONLY);
+    if (!file.isValid()) return false;
+    std::vector<std::uint8_t> bytes;
+    if (int error = file.readToEnd(bytes)) {
+        errno = error;  // a folder: "Is a directory"
         return false;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    text.resize(static_cast<std::size_t>(info.st_size));
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(file.gcount()));
-    return !file.bad();
+    text.assign(bytes.begin(), bytes.end());
+    return true;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "platform/net/URLBlockPool.h"
@@ -28,12 +29,14 @@ TEST(URLBlockPool, ABlockTheDelegateIsDoneWithIsFilledAgainAndOnlyAFewAreKept) {
     EXPECT_EQ(pool->keptBuffers(), 2u);
 }
 
-TEST(URLBlockPool, ABlockOutlivingItsTransferStillGoesSafely) {
+TEST(URLBlockPool, ABlockOutlivingItsTransferKeepsThePoolUntilItGoes) {
     auto pool = URLBlockPool::make(64, 1);
+    const std::weak_ptr<URLBlockPool> watched = pool;
     Ref<NSData> kept = pool->wrap(std::vector<std::uint8_t>(64, 9));
     pool.reset();
-    EXPECT_EQ(kept->length(), 64u);
-    kept = nullptr;  // the pool lives on in the block until here
+    EXPECT_FALSE(watched.expired()) << "the block still has somewhere to go";
+    kept = nullptr;
+    EXPECT_TRUE(watched.expired()) << "and the pool goes with the last block";
 }
 
 }  // namespace
