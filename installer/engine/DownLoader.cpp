@@ -140,6 +140,10 @@ void DownLoader::suspendDownload() {
     if (task && task->state() == NSURLSessionTaskState::Running) task->suspend();
 }
 
+void DownLoader::abandonEarlyUnpacking() {
+    if (Ref<ZipModel> record = zip()) record->takeEarlyUnpacker();
+}
+
 void DownLoader::didReceiveResponseImpl(NSURLSession*, NSURLSessionDataTask* task, NSURLResponse* response,
                                         NSURLSessionResponseCompletionHandler completionHandler) {
     Ref<ZipModel> record = recordOf(task);

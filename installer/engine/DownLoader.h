@@ -64,6 +64,9 @@ public:
     void startDownload(const NSString& urlText);
     // Suspends the record's task if it is running. Main thread.
     void suspendDownload();
+    // The installer ends before the download did: what was unpacked of it so far goes (the next
+    // run would otherwise find the staging folder and remove it). Main thread.
+    void abandonEarlyUnpacking();
     // Unpacks the downloaded archive into the applications folder on a global queue, taking over
     // what was unpacked while it downloaded (PackageEarlyUnpacker); reports
     // installerFinish (then removes the archive, writes the tracking record and launches the

@@ -226,6 +226,8 @@ class WindowScenarios(unittest.TestCase):
         self.assert_quits_with_success(run)
         self.assert_printed_events(run, ["launch_setup", "start_download"])
         self.assertFalse(run.sandbox.product.exists())
+        self.assertEqual(list(run.sandbox.applications.iterdir()), [],
+                         "nothing of the download is left in the applications folder")
 
     def test_close_button_quits_on_welcome_and_failure_screens(self):
         with self.subTest("welcome"):
