@@ -7,6 +7,7 @@
 #include "installer/engine/InstallNotifications.h"
 #include "installer/engine/InstallerSettings.h"
 #include "installer/engine/Launcher.h"
+#include "installer/engine/PackageArchive.h"
 #include "installer/engine/PackageSignature.h"
 #include "installer/engine/PackageUnpacker.h"
 #include "installer/engine/ProductConstants.h"
@@ -21,21 +22,6 @@ namespace {
 
 // Why unpacking failed, on standard error: the console lines say only that it failed.
 void explain(const char* what) { std::fprintf(stderr, "[ZRDebug] unpacking failed: %s\n", what); }
-
-// The copy set aside for the replacement goes for good once the new copy is in place, and comes
-// back when unpacking failed, so a failed replacement leaves the product as it was.
-void settleReplacedCopy(ReplacedCopy& replaced, bool unpacked) {
-    std::string failure;
-    if (unpacked) {
-        if (!replaced.discard(failure)) {
-            std::fprintf(stderr, "[ZRDebug] the replaced copy %s could not be removed: %s\n",
-                         replaced.asidePath().UTF8String().c_str(), failure.c_str());
-        }
-    } else if (!replaced.putBack(failure)) {
-        std::fprintf(stderr, "[ZRDebug] the installed copy could not be put back; it is kept at %s: %s\n",
-                     replaced.asidePath().UTF8String().c_str(), failure.c_str());
-    }
-}
 
 void reportLaunchFailure() {
     if (Ref<DownLoader::ZipModel> record = DownLoader::shared()->zip()) record->failed = FailedReason::launch;
@@ -58,18 +44,34 @@ void DownLoader::installPackage(std::shared_ptr<ReplacedCopy> replaced) {
     DispatchQueue::global()->async([=, self = Ref<DownLoader>(this)] {
         std::shared_ptr<PackageEarlyUnpacker> early = record ? record->takeEarlyUnpacker() : nullptr;
         bool success = true;
+        // A package that cannot be read or trusted is no use to a retry; a destination that
+        // cannot take it (space, permissions) may be mended, and the same package unpacked again.
+        bool packageUnusable = false;
         try {
             // The early unpacking goes on while the signature is checked.
             if (publicKey) PackageSignature::verify(archivePath, signatureURL, *publicKey, trustedCAFile);
             PackageEarlyUnpacker::Result unpackedEarly = early ? early->finish() : PackageEarlyUnpacker::Result();
-            PackageUnpacker::unpack(archivePath.UTF8String(), destination.UTF8String(), 0, std::move(unpackedEarly));
+            // A copy the installer may replace itself is exchanged for the new one in one step.
+            const bool replaceInPlace = replaced && !replaced->isAside();
+            PackageUnpacker::unpack(archivePath.UTF8String(), destination.UTF8String(), 0, std::move(unpackedEarly),
+                                    replaceInPlace);
+        } catch (const PackageArchiveError& e) {
+            explain(e.what());
+            success = false;
+            packageUnusable = true;
+        } catch (const PackageSignatureError& e) {
+            explain(e.what());
+            success = false;
+            packageUnusable = true;
         } catch (const std::exception& e) {
             explain(e.what());
             success = false;
         }
         // What was unpacked early and not taken over goes before the outcome is reported.
         early.reset();
-        if (replaced) settleReplacedCopy(*replaced, success);
+        if (replaced) replaced->settle(success);
+        // An unusable package goes, so that a retry downloads it again instead of failing on it.
+        if (packageUnusable) NSFileManager::defaultManager()->removeItemAtPath(archivePath);
         DispatchQueue::main()->async([self, success, archivePath] { self->finishInstall(success, archivePath); });
     });
 }

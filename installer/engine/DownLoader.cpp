@@ -168,8 +168,9 @@ void DownLoader::didReceiveResponseImpl(NSURLSession*, NSURLSessionDataTask* tas
     if (!record->stream()) {
         if (auto folder = downloadDirectory()) {
             NSString path = folder->stringByAppendingPathComponent(url()->lastPathComponent());
-            NSFileManager* files = NSFileManager::defaultManager();
-            if (files->fileExistsAtPath(path)) files->removeItemAtPath(path);
+            // Whatever is at the path goes, a link included (never what it points to); the stream
+            // does not follow a link that appears there meanwhile.
+            NSFileManager::defaultManager()->removeItemAtPath(path);
             auto fileURL = NSURL::fileURLWithPath(path);
             if (Ref<NSOutputStream> stream = NSOutputStream::outputStreamWithURL(fileURL, true)) {
                 stream->open();

@@ -70,9 +70,11 @@ public:
     // Unpacks the downloaded archive into the applications folder on a global queue, taking over
     // what was unpacked while it downloaded (PackageEarlyUnpacker); reports
     // installerFinish (then removes the archive, writes the tracking record and launches the
-    // product 1 second later) or installerFailed. A copy that is being replaced (set aside before)
-    // is removed once the new copy is in place, or put back when unpacking fails, before the
-    // outcome is reported. Main thread.
+    // product 1 second later) or installerFailed. A copy that is being replaced is exchanged for
+    // the new one in one step at the end of unpacking or, when it was set aside before, removed
+    // once the new copy is in place and put back when unpacking fails, before the outcome is
+    // reported. An archive that cannot be read or trusted is removed on failure, so that a retry
+    // downloads the package again. Main thread.
     void installPackage(std::shared_ptr<ReplacedCopy> replaced = nullptr);
     // Starts the installed product; reports launchedFinish or launchedFailed. Main thread.
     void launchProduct();

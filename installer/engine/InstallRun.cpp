@@ -21,17 +21,18 @@ namespace {
 
 bool productExists() { return NSFileManager::defaultManager()->fileExistsAtPath(ProductConstants::productPath()); }
 
+bool archiveIsKept() {
+    Ref<NSURL> packageURL = DownLoader::shared()->url();
+    auto folder = DownLoader::downloadDirectory();
+    return packageURL && folder &&
+           NSFileManager::defaultManager()->fileExistsAtPath(folder->stringByAppendingPathComponent(packageURL->lastPathComponent()));
+}
+
 }  // namespace
 
 InstallRun::~InstallRun() {
     // A copy set aside but never handed to unpacking goes back where it was.
-    if (replacedCopy_) {
-        std::string failure;
-        if (!replacedCopy_->putBack(failure)) {
-            std::fprintf(stderr, "[ZRDebug] the installed copy could not be put back; it is kept at %s: %s\n",
-                         replacedCopy_->asidePath().UTF8String().c_str(), failure.c_str());
-        }
-    }
+    if (replacedCopy_) replacedCopy_->settle(false);
     if (!observing_) return;
     InstallNotification::removeAll(this);
 }
@@ -46,7 +47,9 @@ void InstallRun::decideStart() {
     DownLoader* downloader = DownLoader::shared();
     Ref<DownLoader::ZipModel> record = downloader->zip();
     FailedReason failed = record ? record->failed.load() : FailedReason::unknow;
-    if (record && (failed == FailedReason::install || failed == FailedReason::launch)) {
+    // Unpacking resumes only while its archive is there: one that could not be read is gone.
+    const bool resumable = failed == FailedReason::launch || (failed == FailedReason::install && archiveIsKept());
+    if (record && resumable) {
         showProgress(1);
         if (presenter_) {
             presenter_->showPercentage(plainDoubleDescription(1.0 * 100) + "%");
@@ -142,7 +145,7 @@ bool InstallRun::deleteExistedApp(const NSString& path) {
     std::string failure;
     // When even the move with administrator rights cannot be set up (for instance a symbolic link
     // as the path) the copy is still there, so that is a failed removal too.
-    replacedCopy_ = ReplacedCopy::moveAside(path, failure);
+    replacedCopy_ = ReplacedCopy::take(path, failure);
     if (replacedCopy_) return true;
     std::fprintf(stderr, "[ZRDebug] %s\n", failure.c_str());
     if (presenter_) presenter_->tellToRemoveManually(path);

@@ -47,11 +47,12 @@ public:
     bool askBeforeClose();
     // Asks every running copy of the product to quit; does not wait.
     static void terminateRunningProduct();
-    // Removes the installed copy from the path before unpacking: moves it aside (ReplacedCopy),
-    // with administrator rights when the user may not, and hands it to the install step, which
-    // removes it for good once the new copy is in place or puts it back when unpacking fails.
-    // Answers whether the path is free; when it is not, the copy is untouched and the user is told
-    // to remove it by hand.
+    // Takes on the removal of the installed copy at the path (ReplacedCopy): the install step
+    // exchanges the new copy for it in one step once the new copy is whole, or, when the user may
+    // not rename it, it is moved aside now with administrator rights and the install step removes
+    // it once the new copy is in place or puts it back when unpacking fails. Answers whether the
+    // run may go on; when it may not, the copy is untouched and the user is told to remove it by
+    // hand.
     bool deleteExistedApp(const NSString& path);
 
     // The wait between the product's start and the end of the installer, in seconds.
@@ -63,6 +64,6 @@ private:
     InstallPresenter* presenter_ = nullptr;
     bool isDeleteExistedApp_ = false;
     bool observing_ = false;
-    // Set aside by deleteExistedApp until handed to the install step.
+    // Taken on by deleteExistedApp until handed to the install step.
     std::shared_ptr<ReplacedCopy> replacedCopy_;
 };

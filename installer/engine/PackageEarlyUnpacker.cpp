@@ -95,6 +95,7 @@ PackageEarlyUnpacker::Result PackageEarlyUnpacker::finish() {
     }
     result.staging = std::move(staging_);
     result.entries = std::move(entries_);
+    result.rejectedEntry = rejectedEntry_;
     return result;
 }
 
@@ -153,7 +154,11 @@ void PackageEarlyUnpacker::unpackEntries() {
         if (folder) continue;  // folders are made by the unpacking after the download, with their permissions
         declared += entry.size;
         if (declared > available) return;
-        if (!waitFor(offset) || !unpackFile(entry, dataOffset)) return;
+        if (!waitFor(offset)) return;
+        if (!unpackFile(entry, dataOffset)) {
+            rejectedEntry_ = true;
+            return;
+        }
         entries_.push_back(std::move(entry));
     }
 }

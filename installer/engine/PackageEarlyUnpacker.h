@@ -39,9 +39,12 @@ public:
         std::uint64_t size = 0;
     };
     // What was unpacked: the staging folder (none when nothing was) and its files in archive order.
+    // `rejectedEntry`: early unpacking stopped at an entry it had begun to write (its folders, a
+    // part of its file), so the staging folder holds more than `entries` and must not be taken over.
     struct Result {
         std::unique_ptr<PackageStaging> staging;
         std::vector<Entry> entries;
+        bool rejectedEntry = false;
     };
 
     // Starts following `archivePath`, which the download has created, for unpacking into
@@ -76,6 +79,7 @@ private:
     std::unique_ptr<PackageStaging> staging_;
     FileDescriptor archive_;
     std::vector<Entry> entries_;
+    bool rejectedEntry_ = false;
 
     std::mutex mutex_;
     std::condition_variable changed_;

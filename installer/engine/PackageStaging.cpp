@@ -10,7 +10,9 @@
 #include <system_error>
 #include <vector>
 
+#include "installer/engine/FileMoves.h"
 #include "installer/engine/PrintableName.h"
+#include "installer/engine/RandomName.h"
 #include "platform/foundation/NSFileManager.h"
 
 namespace {
@@ -35,15 +37,25 @@ PackageStaging::PackageStaging(const std::string& destination) {
         ::rmdir(made.c_str());
         failOnFolder("cannot lock the staging folder", made, error);
     }
-    path_ = destination + "/" + namePrefix + made.substr(made.size() - 6);
-    if (::rename(made.c_str(), path_.c_str()) != 0) {
-        int error = errno;
-        ::rmdir(made.c_str());
-        failOnFolder("cannot name the staging folder", path_, error);
+    // The same six characters first; another random name when another installer's folder has it.
+    std::string suffix = made.substr(made.size() - 6);
+    for (int attempt = 0;; ++attempt) {
+        path_ = destination + "/" + namePrefix + suffix;
+        const int error = file_moves::renameWithoutReplacing(made, path_);
+        if (error == 0) break;
+        if (error != EEXIST || attempt == randomNameAttempts) {
+            ::rmdir(made.c_str());
+            failOnFolder("cannot name the staging folder", path_, error);
+        }
+        suffix = randomNameSuffix();
     }
+    removalOnInterrupt_ = InterruptCleanup::Registration([path = path_] { removeFolder(path); });
 }
 
-PackageStaging::~PackageStaging() { removeFolder(path_); }
+PackageStaging::~PackageStaging() {
+    removalOnInterrupt_ = {};
+    removeFolder(path_);
+}
 
 void PackageStaging::removeStale(const std::string& destination) {
     DIR* dir = ::opendir(destination.c_str());

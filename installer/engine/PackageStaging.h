@@ -6,10 +6,14 @@
 //
 // It is locked (flock) while in use, so that a later run can tell a staging folder left by a
 // killed run from one another installer is filling: it is made under a name no run removes,
-// locked, and only then given its staging name.
+// locked, and only then given its staging name (never taking the name of another one).
+//
+// An interrupted installer removes its staging folders before it ends (InterruptCleanup); what a
+// killed one leaves is removed by the next start.
 
 #include <string>
 
+#include "installer/engine/InterruptCleanup.h"
 #include "platform/foundation/FileDescriptor.h"
 
 class PackageStaging {
@@ -33,4 +37,5 @@ public:
 private:
     FileDescriptor lock_;
     std::string path_;
+    InterruptCleanup::Registration removalOnInterrupt_;
 };

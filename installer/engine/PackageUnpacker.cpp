@@ -23,9 +23,12 @@
 
 #include <dirent.h>
 
+#include "installer/engine/FileMoves.h"
+#include "installer/engine/InterruptCleanup.h"
 #include "installer/engine/PackageArchive.h"
 #include "installer/engine/PackageStaging.h"
 #include "installer/engine/PrintableName.h"
+#include "platform/foundation/FileDescriptor.h"
 
 namespace {
 
@@ -71,6 +74,8 @@ EarlyMatch matchEarly(const PackageArchive& archive, const PackageEarlyUnpacker:
                       const std::string& destination) {
     // Only a staging folder in the destination itself can be moved into place.
     if (!early.staging || early.staging->path().substr(0, early.staging->path().rfind('/')) != destination) return {};
+    // An entry refused half-way may have left folders or a part of a file that no record names.
+    if (early.rejectedEntry) return {};
     std::map<std::uint64_t, const PackageArchiveEntry*> byOffset;
     for (const auto& e : archive.entries()) byOffset.emplace(e.localHeaderOffset, &e);
     EarlyMatch match;
@@ -108,8 +113,11 @@ void checkFreeSpace(const PackageArchive& archive, const std::string& destinatio
     std::uint64_t available = static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize;
     std::uint64_t needed = archive.declaredSize() - std::min(unpacked, archive.declaredSize());
     if (needed > available) {
-        throw PackageArchiveError(archive.path() + ": unpacks to " + std::to_string(needed) + " bytes, but only " +
-                                  std::to_string(available) + " are free in \"" + printableName(destination, 4096) + "\"");
+        // The destination's fault, not the archive's: a retry may unpack the same archive.
+        throw std::system_error(ENOSPC, std::generic_category(),
+                                archive.path() + ": unpacks to " + std::to_string(needed) + " bytes, but only " +
+                                    std::to_string(available) + " are free in \"" +
+                                    printableName(destination, 4096) + "\"");
     }
 }
 
@@ -229,24 +237,34 @@ void keepInstalled(const std::string& from, const std::string& to) {
 // Puts the staged entry in place of the destination's entry of the same name in one step; the
 // previous entry ends up in the staging folder, which is removed afterwards.
 void moveIntoPlace(const std::string& staged, const std::string& target) {
-    struct stat st{};
-    if (!lstatPath(target, st)) {
-        if (::renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return;
-        if (errno != EINVAL && errno != ENOSYS) fail("cannot move into place", target);
-        if (::rename(staged.c_str(), target.c_str()) != 0) fail("cannot move into place", target);
+    if (!file_moves::entryExists(target)) {
+        if (int error = file_moves::renameWithoutReplacing(staged, target)) fail("cannot move into place", target, error);
         return;
     }
-    if (::renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) return;
-    if (errno != EINVAL && errno != ENOSYS) fail("cannot replace", target);
+    const int error = file_moves::exchange(staged, target);
+    if (error == 0) return;
+    if (error != EINVAL && error != ENOSYS) fail("cannot replace", target, error);
     // A file system without exchange: move the old entry aside, the new one in, and back on failure.
     std::string aside = staged + ".previous";
     if (::rename(target.c_str(), aside.c_str()) != 0) fail("cannot move aside", target);
     if (::rename(staged.c_str(), target.c_str()) != 0) {
-        int error = errno;
+        int renameError = errno;
         ::rename(aside.c_str(), target.c_str());
-        fail("cannot move into place", target, error);
+        fail("cannot move into place", target, renameError);
     }
     ::rename(aside.c_str(), staged.c_str());
+}
+
+// What was unpacked reaches the disk before it is moved into place, and the moves after: a power
+// cut leaves the copy that was there or the whole new one, never files without their contents.
+void flushToDisk(const std::string& folder) {
+    FileDescriptor handle = FileDescriptor::open(folder, O_RDONLY | O_DIRECTORY);
+    if (!handle.isValid() || ::syncfs(handle.get()) != 0) fail("cannot flush to disk", folder);
+}
+
+void flushFolder(const std::string& folder) {
+    FileDescriptor handle = FileDescriptor::open(folder, O_RDONLY | O_DIRECTORY);
+    if (!handle.isValid() || ::fsync(handle.get()) != 0) fail("cannot flush to disk", folder);
 }
 
 std::set<std::string> topLevelNames(const PackageArchive& archive) {
@@ -258,7 +276,7 @@ std::set<std::string> topLevelNames(const PackageArchive& archive) {
 }  // namespace
 
 std::size_t PackageUnpacker::unpack(const std::string& archivePath, const std::string& destination, unsigned threads,
-                                    PackageEarlyUnpacker::Result early) {
+                                    PackageEarlyUnpacker::Result early, bool replaceInstalled) {
     PackageArchive archive(archivePath);
     if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
     const EarlyMatch taken = matchEarly(archive, early, destination);
@@ -300,7 +318,7 @@ std::size_t PackageUnpacker::unpack(const std::string& archivePath, const std::s
     for (const auto& name : names) {
         std::string installed = child(destination, name), staged = child(staging->path(), name);
         struct stat a{}, b{};
-        if (lstatPath(installed, a) && S_ISDIR(a.st_mode) && lstatPath(staged, b) && S_ISDIR(b.st_mode)) {
+        if (!replaceInstalled && lstatPath(installed, a) && S_ISDIR(a.st_mode) && lstatPath(staged, b) && S_ISDIR(b.st_mode)) {
             keepInstalled(installed, staged);
         }
     }
@@ -319,6 +337,11 @@ std::size_t PackageUnpacker::unpack(const std::string& archivePath, const std::s
         if (::chmod(path.c_str(), mode) != 0) fail("cannot set the permissions of", path);
     }
 
-    for (const auto& name : names) moveIntoPlace(child(staging->path(), name), child(destination, name));
+    flushToDisk(staging->path());
+    {
+        auto commit = InterruptCleanup::holdCommit();
+        for (const auto& name : names) moveIntoPlace(child(staging->path(), name), child(destination, name));
+    }
+    flushFolder(destination);
     return taken.files.size();
 }

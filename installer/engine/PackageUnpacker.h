@@ -18,6 +18,10 @@
 // What was unpacked while the archive was downloading (PackageEarlyUnpacker) is taken over when
 // the central directory describes each of its files exactly as its local header did; otherwise
 // that staging folder is removed and the archive unpacked from the start.
+//
+// Before anything is moved into place, what was unpacked is flushed to disk (one syncfs of the
+// destination's file system), and the destination folder after the moves: a power cut after a
+// successful unpacking leaves the new copy whole, one before it the previous copy.
 
 #include <cstddef>
 #include <string>
@@ -27,8 +31,10 @@
 class PackageUnpacker {
 public:
     // Throws PackageArchiveError for a refused or damaged archive and std::system_error (with the
-    // path in its message) for a file-system failure. `threads` 0 picks a count for the machine.
-    // Returns how many files were taken over from `early`.
+    // path in its message) for a failure of the destination (no space, no permission, ...).
+    // `threads` 0 picks a count for the machine. With `replaceInstalled` the package's top-level
+    // entries replace those installed whole (nothing of theirs is kept). Returns how many files
+    // were taken over from `early`.
     static std::size_t unpack(const std::string& archivePath, const std::string& destination, unsigned threads = 0,
-                              PackageEarlyUnpacker::Result early = {});
+                              PackageEarlyUnpacker::Result early = {}, bool replaceInstalled = false);
 };

@@ -1,46 +1,30 @@
 #include "installer/engine/ReplacedCopy.h"
 
+#include <dirent.h>
 #include <fcntl.h>
-#include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <random>
+#include <string_view>
+#include <vector>
 
+#include "installer/engine/FileMoves.h"
+#include "installer/engine/RandomName.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/system/PrivilegedMove.h"
 #include "platform/system/PrivilegedRemoval.h"
 
 namespace {
 
-// Tries with new random names when one is taken; far more than a collision of six random
-// characters ever needs.
-constexpr int kNameAttempts = 32;
+std::string asidePrefix(const NSString& name) { return "." + name.UTF8String() + ".replaced-"; }
 
 NSString asideCandidate(const NSString& path) {
-    static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::random_device random;
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof kAlphabet - 2);
-    std::string suffix;
-    for (int i = 0; i < 6; ++i) suffix += kAlphabet[pick(random)];
-    NSString name = "." + path.lastPathComponent() + ".replaced-" + NSString(suffix);
+    NSString name(asidePrefix(path.lastPathComponent()) + randomNameSuffix());
     return path.stringByDeletingLastPathComponent().stringByAppendingPathComponent(name);
-}
-
-bool exists(const NSString& path) {
-    struct stat info {};
-    return ::lstat(path.UTF8String().c_str(), &info) == 0;
-}
-
-// Renames without ever replacing what is at `to`; answers 0 or the errno of the failure.
-int renameWithoutReplacing(const NSString& from, const NSString& to) {
-    const std::string source = from.UTF8String(), target = to.UTF8String();
-    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return errno;
-    // A file system without the no-replace flag: check, then rename.
-    if (exists(to)) return EEXIST;
-    return ::rename(source.c_str(), target.c_str()) == 0 ? 0 : errno;
 }
 
 bool isPermissionError(int error) { return error == EACCES || error == EPERM; }
@@ -57,34 +41,87 @@ bool renameAsAdministrator(const NSString& from, const NSString& to, std::string
     return false;
 }
 
+// Whether this process may swap the item at `path` with one from another folder of the same file
+// system: it may write its folder (and, in a folder with the sticky bit, owns the item or the
+// folder), and a folder that moves to another parent must be writable itself (its ".." changes).
+bool mayExchange(const std::string& path) {
+    if (::geteuid() == 0) return true;
+    const std::string folder = path.substr(0, path.rfind('/'));
+    struct stat item {}, parent {};
+    if (::lstat(path.c_str(), &item) != 0 || ::stat(folder.c_str(), &parent) != 0) return false;
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return false;
+    if ((parent.st_mode & S_ISVTX) && item.st_uid != ::geteuid() && parent.st_uid != ::geteuid()) return false;
+    return !S_ISDIR(item.st_mode) || ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+// A lock on the item itself, which travels with it when it is renamed. Invalid where the item
+// cannot be opened (a link, no read permission): it is then moved without one. Answers
+// EWOULDBLOCK in `busy` when another installer holds it.
+FileDescriptor lockItem(const std::string& path, bool& busy) {
+    busy = false;
+    FileDescriptor item = FileDescriptor::open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+    if (!item.isValid()) return item;
+    if (::flock(item.get(), LOCK_EX | LOCK_NB) != 0) {
+        busy = errno == EWOULDBLOCK;
+        return FileDescriptor();
+    }
+    return item;
+}
+
+void report(const std::string& what) { std::fprintf(stderr, "[ZRDebug] %s\n", what.c_str()); }
+
 }  // namespace
 
-std::shared_ptr<ReplacedCopy> ReplacedCopy::moveAside(const NSString& path, std::string& failure) {
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+ReplacedCopy::ReplacedCopy(NSString path, NSString asidePath, FileDescriptor lock)
+    : path_(std::move(path)), asidePath_(std::move(asidePath)), lock_(std::move(lock)), waitingAside_(isAside()) {
+    if (!waitingAside_) return;
+    // An interrupt before the new copy is in place puts this one back with a plain rename; one
+    // that needs administrator rights is left to the next start.
+    putBackOnInterrupt_ = InterruptCleanup::Registration([this] {
+        if (waitingAside_ && putBackPlainly() == 0) waitingAside_ = false;
+    });
+}
+
+std::shared_ptr<ReplacedCopy> ReplacedCopy::take(const NSString& path, std::string& failure) {
+    const std::string target = path.UTF8String();
+    if (mayExchange(target)) return std::make_shared<ReplacedCopy>(path, NSString(), FileDescriptor());
+    bool busy = false;
+    FileDescriptor lock = lockItem(target, busy);
+    if (busy) {
+        failure = "cannot replace " + target + ": another installer is replacing it";
+        return nullptr;
+    }
+    for (int attempt = 0; attempt < randomNameAttempts; ++attempt) {
         NSString aside = asideCandidate(path);
-        const int error = renameWithoutReplacing(path, aside);
-        if (error == 0) return std::make_shared<ReplacedCopy>(path, aside);
+        if (file_moves::entryExists(aside.UTF8String())) continue;
+        auto commit = InterruptCleanup::holdCommit();
+        int error = file_moves::renameWithoutReplacing(target, aside.UTF8String());
         if (error == EEXIST) continue;
-        if (!isPermissionError(error)) {
+        if (error != 0 && !isPermissionError(error)) {
             failure = describeRename(path, aside, error);
             return nullptr;
         }
-        if (exists(aside)) continue;
-        if (!renameAsAdministrator(path, aside, failure)) return nullptr;
-        return std::make_shared<ReplacedCopy>(path, aside);
+        if (error != 0 && !renameAsAdministrator(path, aside, failure)) return nullptr;
+        return std::make_shared<ReplacedCopy>(path, aside, std::move(lock));
     }
-    failure = "cannot move " + path.UTF8String() + " aside: no free hidden name beside it";
+    failure = "cannot move " + target + " aside: no free hidden name beside it";
     return nullptr;
 }
 
+int ReplacedCopy::putBackPlainly() { return file_moves::renameWithoutReplacing(asidePath_.UTF8String(), path_.UTF8String()); }
+
 bool ReplacedCopy::putBack(std::string& failure) {
-    const int error = renameWithoutReplacing(asidePath_, path_);
-    if (error == 0) return true;
-    if (!isPermissionError(error)) {
+    auto commit = InterruptCleanup::holdCommit();
+    if (!waitingAside_) return true;
+    const int error = putBackPlainly();
+    if (error != 0 && !isPermissionError(error)) {
         failure = describeRename(asidePath_, path_, error);
         return false;
     }
-    return renameAsAdministrator(asidePath_, path_, failure);
+    if (error != 0 && !renameAsAdministrator(asidePath_, path_, failure)) return false;
+    waitingAside_ = false;
+    lock_ = FileDescriptor();
+    return true;
 }
 
 bool ReplacedCopy::discard(std::string& failure) {
@@ -96,4 +133,49 @@ bool ReplacedCopy::discard(std::string& failure) {
     }
     failure = error ? error->localizedDescription().UTF8String() : "cannot remove " + asidePath_.UTF8String();
     return false;
+}
+
+void ReplacedCopy::settle(bool unpacked) {
+    if (!isAside()) return;
+    std::string failure;
+    if (!unpacked) {
+        if (!putBack(failure)) {
+            report("the installed copy could not be put back; it is kept at " + asidePath_.UTF8String() + ": " + failure);
+        }
+        return;
+    }
+    {
+        // The new copy is in place: from now on an interrupt leaves this one to the next start.
+        auto commit = InterruptCleanup::holdCommit();
+        waitingAside_ = false;
+    }
+    if (!discard(failure)) {
+        report("the replaced copy " + asidePath_.UTF8String() + " could not be removed: " + failure);
+    }
+}
+
+void ReplacedCopy::restoreAbandoned(const NSString& folder, const NSString& name) {
+    const std::string prefix = asidePrefix(name);
+    std::vector<std::string> asides;
+    if (DIR* dir = ::opendir(folder.UTF8String().c_str())) {
+        while (dirent* d = ::readdir(dir)) {
+            if (std::string_view(d->d_name).starts_with(prefix)) asides.emplace_back(d->d_name);
+        }
+        ::closedir(dir);
+    }
+    const NSString path = folder.stringByAppendingPathComponent(name);
+    for (const auto& aside : asides) {
+        const NSString asidePath = folder.stringByAppendingPathComponent(NSString(aside));
+        bool busy = false;
+        FileDescriptor lock = lockItem(asidePath.UTF8String(), busy);
+        if (busy) continue;  // another installer's run holds it
+        ReplacedCopy copy(path, asidePath, std::move(lock));
+        std::string failure;
+        if (!file_moves::entryExists(path.UTF8String())) {
+            if (!copy.putBack(failure)) report("an installed copy set aside could not be put back: " + failure);
+        } else if (!NSFileManager::defaultManager()->removeItemAtPath(asidePath)) {
+            // Not worth a password at every start: the product itself is in place.
+            report("a replaced copy could not be removed: " + asidePath.UTF8String());
+        }
+    }
 }

@@ -23,6 +23,10 @@ int HeadlessInstaller::run(const HeadlessOptions& options) {
         std::fprintf(stderr, "VelmoInstaller: %s\n", problem->c_str());
         return 64;
     }
+    if (std::optional<std::string> another = InstallerApplication::claim()) {
+        std::fprintf(stderr, "VelmoInstaller: %s\n", another->c_str());
+        return InstallerApplication::anotherInstallerStatus;
+    }
     InstallerApplication::start();
 
     NSString productPath = ProductConstants::productPath();

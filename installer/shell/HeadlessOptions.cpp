@@ -39,8 +39,9 @@ const char* HeadlessOptions::usage() {
            "\n"
            "Exit status of --headless: 0 the product was started; 1 a step failed (the last line\n"
            "on standard error is \"failed: step=<step> reason=<reason>\"); 2 the installed copy could\n"
-           "not be removed; 3 a copy is installed and --replace was not given; 64 a bad command line\n"
-           "or package server setting.\n";
+           "not be removed; 3 a copy is installed and --replace was not given; 4 another installer is\n"
+           "running for this user; 64 a bad command line or package server setting. Stopped by a\n"
+           "signal (SIGINT, SIGTERM, SIGHUP) it first puts back a copy it was replacing.\n";
 }
 
 std::optional<HeadlessOptions> HeadlessOptions::parse(int argc, const char* const* argv, std::string& error) {

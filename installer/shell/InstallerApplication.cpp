@@ -2,7 +2,14 @@
 
 #include <cstdio>
 
+#include "installer/engine/DownLoader.h"
 #include "installer/engine/GA.h"
+#include "installer/engine/InstallerLock.h"
+#include "installer/engine/InstallerSettings.h"
+#include "installer/engine/InterruptCleanup.h"
+#include "installer/engine/PackageStaging.h"
+#include "installer/engine/ProductConstants.h"
+#include "installer/engine/ReplacedCopy.h"
 #include "platform/analytics/AnalyticsClient.h"
 #include "platform/foundation/NSLocale.h"
 #include "platform/foundation/NSUserDefaults.h"
@@ -17,6 +24,15 @@ void readSettings(const HeadlessOptions& options) {
     NSUserDefaults::setStandardUserDefaults(defaults);
 }
 
+std::optional<std::string> claim() {
+    if (auto another = InstallerLock::acquire()) return another;
+    InterruptCleanup::install();
+    NSString applications = InstallerSettings::applicationsDirectory();
+    ReplacedCopy::restoreAbandoned(applications, NSString(ProductConstants::productBundleName));
+    PackageStaging::removeStale(applications.UTF8String());
+    return std::nullopt;
+}
+
 void start() {
     Ref<NSUserDefaults> defaults = NSUserDefaults::standardUserDefaults();
     defaults->setBool(true, AnalyticsClient::debugModeKey());
@@ -27,6 +43,7 @@ void start() {
 }
 
 int finish(int status, double deliveryWait, const std::string& lastLine) {
+    DownLoader::shared()->abandonEarlyUnpacking();
     AnalyticsClient& analytics = AnalyticsClient::shared();
     analytics.flush(deliveryWait);
     analytics.stop();

@@ -13,6 +13,10 @@ int WindowInstaller::run(const HeadlessOptions& options, int argc, const char* c
         std::fprintf(stderr, "VelmoInstaller: %s\n", problem->c_str());
         return 64;
     }
+    if (std::optional<std::string> another = InstallerApplication::claim()) {
+        std::fprintf(stderr, "VelmoInstaller: %s\n", another->c_str());
+        return InstallerApplication::anotherInstallerStatus;
+    }
     const int status = NSApplicationMain(argc, argv);
     return InstallerApplication::finish(status, InstallerApplication::deliveryWaitSeconds);
 }

@@ -19,7 +19,7 @@ Ref<NSOutputStream> NSOutputStream::outputStreamWithURL(const NSURL* url, bool a
 
 void NSOutputStream::open() {
     if (status_ != NSStreamStatus::NotOpen) return;
-    file_ = FileDescriptor::open(path_.UTF8String(), O_WRONLY | O_CREAT | (append_ ? O_APPEND : O_TRUNC));
+    file_ = FileDescriptor::open(path_.UTF8String(), O_WRONLY | O_CREAT | O_NOFOLLOW | (append_ ? O_APPEND : O_TRUNC));
     if (file_.isValid()) {
         status_ = NSStreamStatus::Open;
     } else {

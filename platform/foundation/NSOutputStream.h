@@ -28,7 +28,7 @@ public:
     NSOutputStream() = default;
     NSOutputStream(NSString path, bool append) : path_(std::move(path)), append_(append) {}
     // Nothing is touched before open(): the file is created (mode 0644 less the umask) or, unless
-    // appending, emptied then.
+    // appending, emptied then. A symbolic link at the path is never followed: opening fails.
     static Ref<NSOutputStream> outputStreamToFileAtPath(const NSString& path, bool append);
     // The stream to the file of a file URL; nil for any other URL.
     static Ref<NSOutputStream> outputStreamWithURL(const NSURL* url, bool append);

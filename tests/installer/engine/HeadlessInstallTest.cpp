@@ -194,16 +194,40 @@ TEST_F(HeadlessInstallTest, UsageEventsAreDeliveredBeforeTheOutcomeIsPrintedLast
     }
 }
 
-TEST_F(HeadlessInstallTest, ARetryAfterAnUnpackingFailureUnpacksAgainWithoutDownloading) {
-    setMode("not-a-zip");
-    int before = packageRequests();
-    Outcome o = sandbox.run(server(), {"--retries", "2"});
-    EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(packageRequests() - before, 1) << "one download, then unpacking the same archive";
-    EXPECT_EQ(o.events(), (std::vector<std::string>{"launch_setup", "start_download", "download_result=successful",
-                                                    "install_finished=failed#action=try_again",
-                                                    "install_finished=failed#action=try_again"}));
-    EXPECT_TRUE(fs::exists(sandbox.supportFolder() + "/tmp/velmopixo.zip")) << "a failed unpacking keeps the archive";
+// A retry after an unpacking failure unpacks the same archive again when the destination was at
+// fault, but downloads again when the archive was: one that cannot be read never gets better.
+TEST_F(HeadlessInstallTest, ARetryAfterAnUnpackingFailureDownloadsAgainOnlyWhenTheArchiveWasAtFault) {
+    struct Case {
+        const char* name;
+        const char* mode;
+        bool applicationsFolderIsAFile;
+        int downloads;
+        bool archiveKept;
+    };
+    for (const Case& c : {
+             Case{"the body is not a zip archive", "not-a-zip", false, 3, false},
+             Case{"the applications folder cannot be made", "normal", true, 1, true},
+         }) {
+        SCOPED_TRACE(c.name);
+        Sandbox box;
+        if (c.applicationsFolderIsAFile) {
+            fs::remove_all(box.applications());
+            writeText(box.applications(), "a file where the folder should be");
+        }
+        setMode(c.mode);
+        const int before = packageRequests();
+        Outcome o = box.run(server(), {"--retries", "2"});
+        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.lastErrorLine(), "failed: step=install_finished reason=install") << o.err;
+        EXPECT_EQ(packageRequests() - before, c.downloads);
+        std::vector<std::string> expected = {"launch_setup", "start_download", "download_result=successful"};
+        for (int retry = 0; retry < 2; ++retry) {
+            expected.push_back("install_finished=failed#action=try_again");
+            if (c.downloads > 1) expected.push_back("download_result=successful");
+        }
+        EXPECT_EQ(o.events(), expected);
+        EXPECT_EQ(fs::exists(box.supportFolder() + "/tmp/velmopixo.zip"), c.archiveKept);
+    }
 }
 
 TEST_F(HeadlessInstallTest, ARetryAfterADownloadFailureDownloadsAgain) {

@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "installer/engine/PackageArchive.h"
@@ -125,6 +127,9 @@ TEST_F(PackageUnpackerTest, HostileArchivesAreRefusedAndChangeNothing) {
     struct Case {
         const char* kind;
         const char* because;  // in the message
+        // The archive itself is at fault (PackageArchiveError: a retry must download it again);
+        // otherwise the destination is (std::system_error: a retry may unpack it again).
+        bool archiveAtFault = true;
     };
     for (auto c : std::vector<Case>{
              {"absolute-path", "has an absolute name"},
@@ -140,7 +145,7 @@ TEST_F(PackageUnpackerTest, HostileArchivesAreRefusedAndChangeNothing) {
              {"control-character", "contains a control character"},
              {"overlapping-entries", "overlap"},
              {"inflates-past-size", "inflates past its declared size"},
-             {"larger-than-disk", "are free in"},
+             {"larger-than-disk", "are free in", false},
          }) {
         std::string hostile = tmp / (std::string(c.kind) + ".zip");
         ASSERT_EQ(runPackageMaker(std::string("--hostile ") + c.kind + " --out '" + hostile + "'"), 0) << c.kind;
@@ -159,6 +164,11 @@ TEST_F(PackageUnpackerTest, HostileArchivesAreRefusedAndChangeNothing) {
                                                          : PackageEarlyUnpacker::Result());
                 ADD_FAILURE() << name << " was unpacked";
             } catch (const PackageArchiveError& error) {
+                EXPECT_TRUE(c.archiveAtFault) << name;
+                EXPECT_NE(std::string(error.what()).find(c.because), std::string::npos) << name << ": " << error.what();
+            } catch (const std::system_error& error) {
+                EXPECT_FALSE(c.archiveAtFault) << name;
+                EXPECT_EQ(error.code().value(), ENOSPC) << name;
                 EXPECT_NE(std::string(error.what()).find(c.because), std::string::npos) << name << ": " << error.what();
             }
             EXPECT_EQ(snapshot(tmp.path()), before) << name;
