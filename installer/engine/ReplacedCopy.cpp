@@ -75,10 +75,10 @@ void report(const std::string& what) { std::fprintf(stderr, "[ZRDebug] %s\n", wh
 ReplacedCopy::ReplacedCopy(NSString path, NSString asidePath, FileDescriptor lock)
     : path_(std::move(path)), asidePath_(std::move(asidePath)), lock_(std::move(lock)), waitingAside_(isAside()) {
     if (!waitingAside_) return;
-    // An interrupt before the new copy is in place puts this one back with a plain rename; one
-    // that needs administrator rights is left to the next start.
+    // An interrupt before the new copy is in place puts this one back (it holds the commit lock).
     putBackOnInterrupt_ = InterruptCleanup::Registration([this] {
-        if (waitingAside_ && putBackPlainly() == 0) waitingAside_ = false;
+        std::string failure;
+        if (!putBackHoldingCommit(failure)) report("the installed copy could not be put back: " + failure);
     });
 }
 
@@ -108,12 +108,14 @@ std::shared_ptr<ReplacedCopy> ReplacedCopy::take(const NSString& path, std::stri
     return nullptr;
 }
 
-int ReplacedCopy::putBackPlainly() { return file_moves::renameWithoutReplacing(asidePath_.UTF8String(), path_.UTF8String()); }
-
 bool ReplacedCopy::putBack(std::string& failure) {
     auto commit = InterruptCleanup::holdCommit();
+    return putBackHoldingCommit(failure);
+}
+
+bool ReplacedCopy::putBackHoldingCommit(std::string& failure) {
     if (!waitingAside_) return true;
-    const int error = putBackPlainly();
+    const int error = file_moves::renameWithoutReplacing(asidePath_.UTF8String(), path_.UTF8String());
     if (error != 0 && !isPermissionError(error)) {
         failure = describeRename(asidePath_, path_, error);
         return false;

@@ -54,8 +54,8 @@ public:
 private:
     // Removes a copy aside for good. Answers false with the reason when some of it is left.
     bool discard(std::string& failure);
-    // Puts back with a plain rename only (what an interrupt can do).
-    int putBackPlainly();
+    // putBack for a caller that holds the commit lock (an interrupt).
+    bool putBackHoldingCommit(std::string& failure);
 
     const NSString path_;
     const NSString asidePath_;

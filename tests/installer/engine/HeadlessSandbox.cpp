@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -96,7 +97,10 @@ Outcome Sandbox::runWithArguments(const std::vector<std::string>& arguments, con
     std::vector<std::string> argv = {installer()};
     if (options.headless) argv.emplace_back("--headless");
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    const std::string out = tmp / "stdout", err = tmp / "stderr";
+    // Each run its own files: a test may start a second installer while the first runs.
+    static std::atomic<int> runs{0};
+    const std::string number = std::to_string(runs++);
+    const std::string out = tmp / ("stdout-" + number), err = tmp / ("stderr-" + number);
     pid_t pid = ::fork();
     if (pid == 0) {
         ::setenv("HOME", (tmp / "home").c_str(), 1);
@@ -124,7 +128,13 @@ Outcome Sandbox::runWithArguments(const std::vector<std::string>& arguments, con
     Outcome outcome;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     int status = 0;
+    if (options.whileRunning) options.whileRunning(pid);
+    bool interrupted = false;
     while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (options.interruptWhen && !interrupted && options.interruptWhen()) {
+            ::kill(pid, options.interruptSignal);
+            interrupted = true;
+        }
         if (std::chrono::steady_clock::now() > deadline) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, &status, 0);
@@ -134,6 +144,7 @@ Outcome Sandbox::runWithArguments(const std::vector<std::string>& arguments, con
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     outcome.out = linesOf(readText(out));
     outcome.err = readText(err);
     return outcome;
@@ -147,6 +158,16 @@ void stopLaunchedProducts(const std::string& launchLog) {
         auto at = line.find("pid=");
         if (at != std::string::npos) ::kill(std::stoi(line.substr(at + 4)), SIGTERM);
     }
+}
+
+bool Sandbox::unpackingUnderWay() const {
+    // The installer creates and removes these folders meanwhile: no step may throw.
+    std::error_code error;
+    for (fs::directory_iterator it(applications(), error), end; !error && it != end; it.increment(error)) {
+        const bool staging = it->path().filename().string().starts_with(".velmo-unpack-");
+        if (staging && !fs::is_empty(it->path(), error) && !error) return true;
+    }
+    return false;
 }
 
 std::vector<std::string> Sandbox::hiddenEntries() const {

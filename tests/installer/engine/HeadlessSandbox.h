@@ -4,7 +4,9 @@
 // own home, data, configuration and applications folders, standard output and error caught, as
 // root or as an unprivileged user, with a limit on the size of the files it writes if wanted.
 
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/types.h>
 
 #include <filesystem>
 #include <functional>
@@ -20,7 +22,8 @@ namespace headless {
 
 // What a finished run left: its exit status and what it printed.
 struct Outcome {
-    int status = -1;
+    int status = -1;   // the exit status; -1 when a signal ended the run
+    int signal = 0;    // the signal that ended the run, if one did
     std::vector<std::string> out;  // standard output, line by line
     std::string err;
 
@@ -49,6 +52,11 @@ struct RunOptions {
     std::vector<std::pair<std::string, std::string>> environment;
     // Without --headless: the installer's window mode (no display is set).
     bool headless = true;
+    // Sends `interruptSignal` to the installer once, as soon as `interruptWhen` holds (polled).
+    std::function<bool()> interruptWhen;
+    int interruptSignal = SIGINT;
+    // Called once the installer has started, with its process id (to start another meanwhile).
+    std::function<void(pid_t)> whileRunning;
 };
 
 // The uid and gid of nobody.
@@ -80,6 +88,8 @@ public:
 
     // Names of the hidden entries in the applications folder ("." first).
     std::vector<std::string> hiddenEntries() const;
+    // Whether a staging folder in the applications folder holds something unpacked already.
+    bool unpackingUnderWay() const;
 
     static std::string installer();
 
