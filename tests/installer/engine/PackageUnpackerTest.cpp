@@ -200,21 +200,51 @@ TEST_F(PackageUnpackerTest, WhatWasUnpackedWhileDownloadingIsTakenOverOnlyWhereT
     bytes[local + std::string("Contents/Info.plis").size()] = 'x';
     writeText(renamed, bytes);
 
+    // A local header that names a file in folders the package does not have and whose CRC is
+    // wrong: early unpacking makes the folders, then refuses the file. The central directory and
+    // the data are sound, so the package installs — without those folders.
+    std::string ghost = tmp / "ghost.zip";
+    bytes = readText(archive);
+    const std::size_t deep = bytes.find("Contents/Resources/deep/er/data.txt");
+    ASSERT_NE(deep, std::string::npos);
+    const std::size_t deepHeader = deep - std::string("Velmo Pixo.app/").size() - 30;
+    ASSERT_EQ(bytes.substr(deepHeader, 4), "PK\3\4");
+    bytes.replace(deep, std::string("Contents/Resources/deep").size(), "Contents/Resources/host");
+    bytes[deepHeader + 14] = static_cast<char>(bytes[deepHeader + 14] ^ 0x5a);
+    writeText(ghost, bytes);
+
+    // The central directory gives a file unpacked early another CRC than its local header did:
+    // the file must be read again (and then fails its CRC), never taken over.
+    std::string otherCRC = tmp / "other-crc.zip";
+    bytes = readText(archive);
+    const std::size_t listed = bytes.rfind("Velmo Pixo.app/Contents/Info.plist");
+    ASSERT_EQ(bytes.substr(listed - 46, 4), "PK\1\2");
+    bytes[listed - 46 + 16] = static_cast<char>(bytes[listed - 46 + 16] ^ 0x5a);
+    writeText(otherCRC, bytes);
+
     struct Case {
         const char* name;
         std::string package;
         std::uint64_t parts;
         std::size_t takenOver;
+        bool refused = false;
     };
     for (const auto& c : std::vector<Case>{
              {"in one part", archive, 1, files},
              {"in many parts", archive, 97, files},
              {"with a local header that names its file otherwise", renamed, 5, 0},
+             {"with an entry refused early after its folders were made", ghost, 5, 0},
+             {"with another CRC in the central directory", otherCRC, 5, 0, true},
          }) {
         fs::remove_all(destination);
         fs::create_directories(destination);
         PackageEarlyUnpacker::Result early = unpackWhileDownloading(c.package, destination, c.parts);
         EXPECT_FALSE(early.entries.empty()) << c.name;
+        if (c.refused) {
+            EXPECT_THROW(PackageUnpacker::unpack(c.package, destination, 2, std::move(early)), PackageArchiveError) << c.name;
+            EXPECT_EQ(snapshot(destination), (std::map<std::string, std::string>{})) << c.name;
+            continue;
+        }
         EXPECT_EQ(PackageUnpacker::unpack(c.package, destination, 2, std::move(early)), c.takenOver) << c.name;
         EXPECT_EQ(snapshot(destination), expected) << c.name;
     }
