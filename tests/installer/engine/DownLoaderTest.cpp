@@ -10,6 +10,7 @@
 
 #include "installer/engine/DownLoader.h"
 #include "installer/engine/InstallNotifications.h"
+#include "platform/dispatch/ManualClock.h"
 #include "platform/foundation/NSData.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "tests/installer/engine/EngineInProcessTest.h"
@@ -132,6 +133,33 @@ TEST_F(DownLoaderTest, WhileThePackageDownloadsItsFilesAreUnpackedOutOfSightAndG
         EXPECT_TRUE(headless::waitFor([&] { return fs::exists(launchLog); }));
         headless::stopLaunchedProducts(launchLog);
     }
+}
+
+// The product is started one second after the install finished, however long what follows the
+// install takes; the clock is a manual one, so the second is exact.
+TEST_F(DownLoaderTest, TheProductStartsOneSecondAfterTheInstallFinished) {
+    const std::string package = testing_system::readText(headless::builtPackage());
+    startDownloadAndWaitForTheResponse(recorder);
+    Ref<NSURLSessionDataTask> task = DownLoader::shared()->zip()->task();
+    DownLoader::shared()->URLSession(nullptr, task.get(), NSData::dataWithBytes(package.data(), package.size()).get());
+    DownLoader::shared()->URLSession(nullptr, static_cast<NSURLSessionTask*>(task.get()), nullptr);
+    ASSERT_TRUE(runMainUntil([&] { return recorder.hasSeen("downloader.finished"); }));
+
+    auto clock = std::make_shared<ManualClock>();
+    std::shared_ptr<DispatchClock> previous = DispatchClock::install(clock);
+    DownLoader::shared()->installPackage();
+    ASSERT_TRUE(runMainUntil([&] { return recorder.hasSeen("installer.finish"); }));
+    drainMain();
+    clock->advance(0.999);
+    drainMain();
+    EXPECT_FALSE(recorder.hasSeen("launched.finish") || recorder.hasSeen("launched.failed")) << "not before a second";
+    clock->advance(0.002);
+    EXPECT_TRUE(runMainUntil([&] { return recorder.hasSeen("launched.finish"); }));
+    DispatchClock::install(previous);
+
+    const std::string launchLog = tmp / "data/com.velmo.Pixo/launches.log";
+    EXPECT_TRUE(headless::waitFor([&] { return fs::exists(launchLog); }));
+    headless::stopLaunchedProducts(launchLog);
 }
 
 TEST_F(DownLoaderTest, CallbacksOfAnEarlierTaskLeaveTheCurrentRecordAlone) {
