@@ -1,11 +1,13 @@
 #pragma once
 
-// A zip archive read with libzip (zip64 included): its entries, checked against the rules that
-// make unpacking safe, and a reader that inflates one entry and verifies its length and CRC.
+// A zip archive (zip64 included), read through its central directory (ZipCentralDirectory): its
+// entries, checked against the rules that make unpacking safe, and a reader that inflates one
+// entry (ZipEntryInflater) and verifies its length and CRC. Entries are stored or deflated.
 //
-// An archive is refused as a whole when its entries overlap (PackageArchiveLayout); when an entry
+// An archive is refused as a whole when its entries overlap (ZipCentralDirectory); when an entry
 // name is longer than 4,096 bytes, absolute, has a ".." or "." component, an empty component, a
-// backslash, a NUL or another control character; when an entry is encrypted; when two entries have
+// backslash, a NUL or another control character; when an entry is encrypted or compressed with
+// another method than stored and deflated; when two entries have
 // the same name; when an entry lies below a file or a symbolic link of the archive (it would be
 // written through it); or when a symbolic link resolves outside the folder the archive is unpacked
 // into (PackageLinkResolver). Messages print names escaped (PrintableName).
@@ -15,6 +17,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/foundation/FileDescriptor.h"
 
 // A refused or unreadable archive; the message names the entry and the rule.
 class PackageArchiveError : public std::runtime_error {
@@ -33,6 +37,7 @@ struct PackageArchiveEntry {
     // As the central directory records them: where the local header is, the stored data's size,
     // the compression method (0 stored, 8 deflated, ...) and the CRC-32 of the content.
     std::uint64_t localHeaderOffset = 0;
+    std::uint64_t dataOffset = 0;  // where the stored data begins, after the local header
     std::uint64_t compressedSize = 0;
     std::uint16_t compressionMethod = 0;
     std::uint32_t crc = 0;
@@ -66,7 +71,6 @@ public:
     class Reader {
     public:
         explicit Reader(const PackageArchive& archive);
-        ~Reader();
         Reader(const Reader&) = delete;
         Reader& operator=(const Reader&) = delete;
 
@@ -76,7 +80,7 @@ public:
 
     private:
         const PackageArchive& archive_;
-        void* handle_;
+        FileDescriptor file_;
     };
 
 private:

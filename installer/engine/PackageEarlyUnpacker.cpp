@@ -2,39 +2,28 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <system_error>
 
+#include "installer/engine/FolderSteps.h"
 #include "installer/engine/PackageArchive.h"
-#include "installer/engine/ZipFormat.h"
+#include "installer/engine/ZipEntryInflater.h"
+#include "installer/engine/ZipRecords.h"
 #include "platform/foundation/FileDescriptor.h"
 
 namespace {
 
-using zip_format::kLocalHeaderSize;
-using zip_format::little;
-
-// Encrypted (0), data descriptor after the data (3), strong encryption (6), masked header (13).
-constexpr std::uint16_t kUnsupportedFlags = 0x0001 | 0x0008 | 0x0040 | 0x2000;
-constexpr std::uint16_t kStored = 0;
-constexpr std::uint16_t kDeflated = 8;
-constexpr std::size_t kChunk = 256 * 1024;
+using zip_records::kLocalHeaderSize;
 
 bool isFolder(const std::string& path) {
     struct stat st{};
     return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::uint64_t freeSpaceOf(const std::string& folder) {
-    struct statvfs fs{};
-    if (::statvfs(folder.c_str(), &fs) != 0) return 0;
-    return static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize;
-}
 
 }  // namespace
 
@@ -114,7 +103,7 @@ bool PackageEarlyUnpacker::waitFor(std::uint64_t end) {
 }
 
 void PackageEarlyUnpacker::unpackEntries() {
-    const std::uint64_t available = freeSpaceOf(destination_);
+    const std::uint64_t available = folder_steps::freeSpaceAt(destination_).value_or(0);
     std::uint64_t declared = 0;
     std::uint64_t offset = 0;
     for (;;) {
@@ -124,24 +113,24 @@ void PackageEarlyUnpacker::unpackEntries() {
             std::lock_guard lock(mutex_);
             if (complete_ || abandoned_) return;
         }
-        std::array<std::uint8_t, kLocalHeaderSize> header{};
-        if (!waitFor(offset + kLocalHeaderSize) || !readAll(header.data(), header.size(), offset)) return;
-        if (little(&header[0], 4) != zip_format::kLocalSignature) return;  // the central directory, or not an archive
-        const std::uint16_t flags = static_cast<std::uint16_t>(little(&header[6], 2));
+        std::array<std::uint8_t, kLocalHeaderSize> bytes{};
+        if (!waitFor(offset + kLocalHeaderSize) || !readAll(bytes.data(), bytes.size(), offset)) return;
+        // Anything but a local header: the central directory, or not an archive.
+        const std::optional<zip_records::LocalHeader> header = zip_records::parseLocalHeader(bytes.data());
+        if (!header) return;
+        if (header->flags & (zip_records::kEncryptedFlags | zip_records::kDataDescriptorFlag)) return;
+        if (header->method != zip_records::kStored && header->method != zip_records::kDeflated) return;
+        if (header->compressedSize == zip_records::kSaturated || header->size == zip_records::kSaturated) return;
+        if (header->method == zip_records::kStored && header->compressedSize != header->size) return;
         Entry entry;
         entry.localHeaderOffset = offset;
-        entry.compressionMethod = static_cast<std::uint16_t>(little(&header[8], 2));
-        entry.crc = static_cast<std::uint32_t>(little(&header[14], 4));
-        entry.compressedSize = little(&header[18], 4);
-        entry.size = little(&header[22], 4);
-        const std::uint16_t nameLength = static_cast<std::uint16_t>(little(&header[26], 2));
-        const std::uint16_t extraLength = static_cast<std::uint16_t>(little(&header[28], 2));
-        if ((flags & kUnsupportedFlags) != 0) return;
-        if (entry.compressionMethod != kStored && entry.compressionMethod != kDeflated) return;
-        if (entry.compressedSize == 0xffffffff || entry.size == 0xffffffff) return;  // zip64 sizes
-        if (entry.compressionMethod == kStored && entry.compressedSize != entry.size) return;
+        entry.compressionMethod = header->method;
+        entry.crc = header->crc;
+        entry.compressedSize = header->compressedSize;
+        entry.size = header->size;
+        const std::uint16_t nameLength = header->nameLength;
 
-        const std::uint64_t dataOffset = offset + kLocalHeaderSize + nameLength + extraLength;
+        const std::uint64_t dataOffset = offset + header->length();
         entry.name.resize(nameLength);
         if (!waitFor(dataOffset) || !readAll(entry.name.data(), nameLength, offset + kLocalHeaderSize)) return;
         const bool folder = !entry.name.empty() && entry.name.back() == '/';
@@ -163,74 +152,23 @@ void PackageEarlyUnpacker::unpackEntries() {
     }
 }
 
-bool PackageEarlyUnpacker::createParentFolders(const std::string& name) {
-    for (std::size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1)) {
-        const std::string folder = staging_->path() + "/" + name.substr(0, slash);
-        if (::mkdir(folder.c_str(), 0700) != 0 && !(errno == EEXIST && isFolder(folder))) return false;
-    }
-    return true;
-}
-
 bool PackageEarlyUnpacker::unpackFile(const Entry& entry, std::uint64_t dataOffset) {
-    if (!createParentFolders(entry.name)) return false;
+    const std::size_t slash = entry.name.rfind('/');
+    std::string failedFolder;
+    if (slash != std::string::npos && folder_steps::createFolders(staging_->path(), entry.name.substr(0, slash), 0700, failedFolder) != 0) {
+        return false;
+    }
     const std::string path = staging_->path() + "/" + entry.name;
     FileDescriptor file = FileDescriptor::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
     if (!file.isValid()) return false;
-
-    z_stream stream{};
-    const bool deflated = entry.compressionMethod == kDeflated;
-    if (deflated && inflateInit2(&stream, -MAX_WBITS) != Z_OK) {
-        ::unlink(path.c_str());
-        return false;
-    }
-    std::vector<unsigned char> in(kChunk), out(deflated ? kChunk : 0);
-    std::uint64_t read = 0, produced = 0;
-    uLong crc = crc32(0, nullptr, 0);
-    bool ended = !deflated;
-    bool good = true;
-    while (good && read < entry.compressedSize) {
-        if (abandoned_) {
-            good = false;
-            break;
-        }
-        const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, entry.compressedSize - read));
-        if (!readAll(in.data(), take, dataOffset + read)) {
-            good = false;
-            break;
-        }
-        read += take;
-        if (!deflated) {
-            crc = crc32(crc, in.data(), static_cast<uInt>(take));
-            produced += take;
-            good = file.writeAll(in.data(), take) == 0;
-            continue;
-        }
-        stream.next_in = in.data();
-        stream.avail_in = static_cast<uInt>(take);
-        while (good && stream.avail_in > 0 && !ended) {
-            stream.next_out = out.data();
-            stream.avail_out = static_cast<uInt>(out.size());
-            const int status = inflate(&stream, Z_NO_FLUSH);
-            if (status != Z_OK && status != Z_STREAM_END) {
-                good = false;
-                break;
-            }
-            const std::size_t n = out.size() - stream.avail_out;
-            produced += n;
-            // An entry that inflates past its declared length is not what its header says.
-            if (produced > entry.size) {
-                good = false;
-                break;
-            }
-            crc = crc32(crc, out.data(), static_cast<uInt>(n));
-            good = file.writeAll(out.data(), n) == 0;
-            ended = status == Z_STREAM_END;
-        }
-        // Data left over after the end of the deflated stream does not belong to the entry.
-        if (ended && (stream.avail_in > 0 || read < entry.compressedSize)) good = false;
-    }
-    if (deflated) inflateEnd(&stream);
-    good = good && ended && produced == entry.size && crc == entry.crc && file.close() == 0;
+    const ZipEntryInflater::Data data{dataOffset, entry.compressedSize, entry.size, entry.crc, entry.compressionMethod};
+    const auto result = ZipEntryInflater::inflate(
+        archive_, data, [&](const std::uint8_t* bytes, std::size_t n) { return file.writeAll(bytes, n) == 0; },
+        &abandoned_);
+    // Written out while the download goes on: the flush before the move into place then finds
+    // little left to write.
+    if (result == ZipEntryInflater::Result::complete) ::sync_file_range(file.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    const bool good = result == ZipEntryInflater::Result::complete && file.close() == 0;
     if (!good) ::unlink(path.c_str());
     return good;
 }

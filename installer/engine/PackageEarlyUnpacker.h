@@ -72,7 +72,6 @@ private:
     // Exactly `length` bytes of the archive at `offset`.
     bool readAll(void* bytes, std::size_t length, std::uint64_t offset) const;
     bool unpackFile(const Entry& entry, std::uint64_t dataOffset);
-    bool createParentFolders(const std::string& name);
 
     const std::string archivePath_;
     const std::string destination_;

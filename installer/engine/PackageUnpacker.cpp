@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +23,7 @@
 #include <dirent.h>
 
 #include "installer/engine/FileMoves.h"
+#include "installer/engine/FolderSteps.h"
 #include "installer/engine/InterruptCleanup.h"
 #include "installer/engine/PackageArchive.h"
 #include "installer/engine/PackageStaging.h"
@@ -39,24 +39,6 @@ namespace {
 std::string child(const std::string& folder, const std::string& name) { return folder + "/" + name; }
 
 bool lstatPath(const std::string& path, struct stat& st) { return ::lstat(path.c_str(), &st) == 0; }
-
-void writeAll(int fd, const char* bytes, std::size_t size, const std::string& path) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, bytes, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail("cannot write", path);
-        }
-        bytes += n;
-        size -= static_cast<std::size_t>(n);
-    }
-}
-
-void createFolders(const std::string& path) {
-    std::size_t at = 0;
-    while ((at = path.find('/', at + 1)) != std::string::npos) ::mkdir(path.substr(0, at).c_str(), 0755);
-    if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) fail("cannot create the folder", path);
-}
 
 // What of the early unpacking can be taken over: the files whose local headers said exactly what
 // the central directory says (by local header offset). A link's local header looks like a file's,
@@ -103,36 +85,30 @@ EarlyMatch matchEarly(const PackageArchive& archive, const PackageEarlyUnpacker:
 // will be: its nearest existing folder).
 // Files already unpacked into the staging folder (`unpacked` bytes) take no more space.
 void checkFreeSpace(const PackageArchive& archive, const std::string& destination, std::uint64_t unpacked) {
-    std::string existing = destination;
-    struct statvfs fs{};
-    while (::statvfs(existing.c_str(), &fs) != 0) {
-        std::size_t slash = existing.find_last_of('/');
-        if (errno != ENOENT || slash == std::string::npos) fail("cannot tell the free space of", destination);
-        existing = slash == 0 ? "/" : existing.substr(0, slash);
-    }
-    std::uint64_t available = static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize;
+    const std::optional<std::uint64_t> available = folder_steps::freeSpaceAt(destination);
+    if (!available) fail("cannot tell the free space of", destination);
     std::uint64_t needed = archive.declaredSize() - std::min(unpacked, archive.declaredSize());
-    if (needed > available) {
+    if (needed > *available) {
         // The destination's fault, not the archive's: a retry may unpack the same archive.
         throw std::system_error(ENOSPC, std::generic_category(),
                                 archive.path() + ": unpacks to " + std::to_string(needed) + " bytes, but only " +
-                                    std::to_string(available) + " are free in \"" +
+                                    std::to_string(*available) + " are free in \"" +
                                     printableName(destination, 4096) + "\"");
     }
 }
 
 void extractFile(PackageArchive::Reader& reader, const PackageArchiveEntry& entry, const std::string& staging) {
     std::string path = child(staging, entry.name);
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) fail("cannot create", path);
-    try {
-        reader.read(entry, [&](const char* bytes, std::size_t n) { writeAll(fd, bytes, n, path); });
-        if (::fchmod(fd, entry.permissions) != 0) fail("cannot set the permissions of", path);
-    } catch (...) {
-        ::close(fd);
-        throw;
-    }
-    if (::close(fd) != 0) fail("cannot finish writing", path);
+    FileDescriptor file = FileDescriptor::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+    if (!file.isValid()) fail("cannot create", path);
+    reader.read(entry, [&](const char* bytes, std::size_t n) {
+        if (int error = file.writeAll(bytes, n)) fail("cannot write", path, error);
+    });
+    if (::fchmod(file.get(), entry.permissions) != 0) fail("cannot set the permissions of", path);
+    // Starts writing the file out now, so that the flush before the move into place has less left
+    // to wait for.
+    ::sync_file_range(file.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    if (int error = file.close()) fail("cannot finish writing", path, error);
 }
 
 // Inflates the regular files on `threads` threads, largest first; the first failure stops all.
@@ -174,28 +150,19 @@ void extractFiles(const PackageArchive& archive, const std::string& staging, uns
 }
 
 void copyFile(const std::string& from, const std::string& to, mode_t mode) {
-    int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (in < 0) fail("cannot read", from);
-    int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 0777);
-    if (out < 0) {
-        ::close(in);
-        fail("cannot create", to);
-    }
+    FileDescriptor in = FileDescriptor::open(from, O_RDONLY | O_NOFOLLOW);
+    if (!in.isValid()) fail("cannot read", from);
+    FileDescriptor out = FileDescriptor::open(to, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, mode & 0777);
+    if (!out.isValid()) fail("cannot create", to);
     std::vector<char> buffer(256 * 1024);
-    ssize_t n = 0;
-    try {
-        while ((n = ::read(in, buffer.data(), buffer.size())) != 0) {
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) fail("cannot read", from);
-            writeAll(out, buffer.data(), static_cast<std::size_t>(n), to);
-        }
-    } catch (...) {
-        ::close(in);
-        ::close(out);
-        throw;
+    for (std::uint64_t offset = 0;;) {
+        const ssize_t n = in.readAt(buffer.data(), buffer.size(), offset);
+        if (n < 0) fail("cannot read", from);
+        if (n == 0) break;
+        if (int error = out.writeAll(buffer.data(), static_cast<std::size_t>(n))) fail("cannot write", to, error);
+        offset += static_cast<std::uint64_t>(n);
     }
-    ::close(in);
-    if (::close(out) != 0) fail("cannot finish writing", to);
+    if (int error = out.close()) fail("cannot finish writing", to, error);
 }
 
 // Adds to the staged folder `to` what the installed folder `from` has and the package has not,
@@ -293,7 +260,12 @@ std::size_t PackageUnpacker::unpack(const std::string& archivePath, const std::s
         }
     }
 
-    createFolders(destination);
+    std::string failedFolder;
+    const bool absolute = destination.starts_with('/');
+    if (int error = folder_steps::createFolders(absolute ? "" : ".", absolute ? destination.substr(1) : destination, 0755,
+                                                failedFolder)) {
+        fail("cannot create the folder", failedFolder, error);
+    }
     PackageStaging::removeStale(destination);
     std::unique_ptr<PackageStaging> staging =
         early.staging ? std::move(early.staging) : std::make_unique<PackageStaging>(destination);

@@ -1,4 +1,4 @@
-#include "installer/engine/PackageArchiveLayout.h"
+#include "installer/engine/ZipCentralDirectory.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,15 +11,13 @@
 
 #include "installer/engine/PackageArchive.h"
 #include "installer/engine/PrintableName.h"
-#include "installer/engine/ZipFormat.h"
 #include "platform/foundation/FileDescriptor.h"
 
 namespace {
 
-using namespace zip_format;
+using namespace zip_records;
 
 constexpr std::size_t kMaxComment = 0xffff;
-constexpr std::uint16_t kZip64ExtraId = 0x0001;
 // A central directory larger than this is no package's: over two million entries.
 constexpr std::uint64_t kMaxDirectorySize = 256ull << 20;
 
@@ -99,33 +97,9 @@ Directory findDirectory(const ArchiveFile& file) {
     file.damaged("no end record");
 }
 
-// The zip64 extra field replaces the directory record's values that are saturated, in this order.
-void readZip64Fields(const ArchiveFile& file, const std::uint8_t* extra, std::size_t length,
-                     PackageArchiveLayout::Entry& entry) {
-    std::size_t at = 0;
-    while (length - at >= 4) {
-        std::size_t id = little(extra + at, 2), size = little(extra + at + 2, 2);
-        at += 4;
-        if (size > length - at) file.damaged("an extra field runs past its record");
-        if (id == kZip64ExtraId) {
-            const std::uint8_t* field = extra + at;
-            std::size_t left = size;
-            for (std::uint64_t* value : {&entry.size, &entry.compressedSize, &entry.start}) {
-                if (*value != 0xffffffff) continue;
-                if (left < 8) file.damaged("a zip64 field is missing");
-                *value = little(field, 8);
-                field += 8;
-                left -= 8;
-            }
-            return;
-        }
-        at += size;
-    }
-}
-
 }  // namespace
 
-PackageArchiveLayout::PackageArchiveLayout(const std::string& path) : path_(path) {
+ZipCentralDirectory::ZipCentralDirectory(const std::string& path) {
     ArchiveFile file(path);
     Directory directory = findDirectory(file);
     auto records = file.read(directory.offset, directory.size, "the central directory");
@@ -133,47 +107,37 @@ PackageArchiveLayout::PackageArchiveLayout(const std::string& path) : path_(path
     std::size_t at = 0;
     entries_.reserve(directory.entries);
     for (std::uint64_t i = 0; i < directory.entries; ++i) {
-        if (records.size() - at < kDirectoryRecordSize || little(&records[at], 4) != kDirectorySignature) {
-            file.damaged("a central directory record is missing");
-        }
-        const std::uint8_t* record = &records[at];
-        std::size_t nameLength = little(record + 28, 2), extraLength = little(record + 30, 2),
-                    commentLength = little(record + 32, 2);
-        if (records.size() - at - kDirectoryRecordSize < nameLength + extraLength + commentLength) {
-            file.damaged("a central directory record runs past the directory");
-        }
         Entry entry;
-        entry.name.assign(reinterpret_cast<const char*>(record + kDirectoryRecordSize), nameLength);
-        entry.compressedSize = little(record + 20, 4);
-        entry.size = little(record + 24, 4);
-        entry.start = little(record + 42, 4);
-        readZip64Fields(file, record + kDirectoryRecordSize + nameLength, extraLength, entry);
+        std::string problem;
+        auto length = parseDirectoryRecord(records.data() + at, records.size() - at, entry, problem);
+        if (!length) file.damaged(problem);
         entries_.push_back(std::move(entry));
-        at += kDirectoryRecordSize + nameLength + extraLength + commentLength;
+        at += *length;
     }
     if (at != records.size()) file.damaged("the central directory holds more than its entries");
 
     for (auto& entry : entries_) {
-        if (entry.start > directory.offset || directory.offset - entry.start < kLocalHeaderSize) {
+        if (entry.localHeaderOffset > directory.offset || directory.offset - entry.localHeaderOffset < kLocalHeaderSize) {
             file.damaged("entry \"" + printableName(entry.name) + "\" starts outside the data");
         }
-        auto header = file.read(entry.start, kLocalHeaderSize, "a local header");
-        if (little(header.data(), 4) != kLocalSignature) file.damaged("the local header of \"" + printableName(entry.name) + "\" is missing");
-        std::uint64_t dataStart = entry.start + kLocalHeaderSize + little(header.data() + 26, 2) + little(header.data() + 28, 2);
-        if (dataStart > directory.offset || entry.compressedSize > directory.offset - dataStart) {
+        auto bytes = file.read(entry.localHeaderOffset, kLocalHeaderSize, "a local header");
+        auto header = parseLocalHeader(bytes.data());
+        if (!header) file.damaged("the local header of \"" + printableName(entry.name) + "\" is missing");
+        entry.dataOffset = entry.localHeaderOffset + header->length();
+        if (entry.dataOffset > directory.offset || entry.compressedSize > directory.offset - entry.dataOffset) {
             file.damaged("the data of \"" + printableName(entry.name) + "\" runs into the central directory");
         }
-        entry.end = dataStart + entry.compressedSize;
     }
 
     // Sorted by where they start, each entry must end before the next begins.
     std::vector<std::size_t> order(entries_.size());
     std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](auto a, auto b) { return entries_[a].start < entries_[b].start; });
+    std::sort(order.begin(), order.end(),
+              [&](auto a, auto b) { return entries_[a].localHeaderOffset < entries_[b].localHeaderOffset; });
     for (std::size_t i = 1; i < order.size(); ++i) {
         const Entry& before = entries_[order[i - 1]];
         const Entry& next = entries_[order[i]];
-        if (next.start < before.end) {
+        if (next.localHeaderOffset < before.dataOffset + before.compressedSize) {
             throw PackageArchiveError(path + ": entries \"" + printableName(before.name) + "\" and \"" +
                                       printableName(next.name) + "\" overlap (their data is shared)");
         }
