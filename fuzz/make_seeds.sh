@@ -65,6 +65,52 @@ for i, block in enumerate(re.findall(r"```xml\n(.*?)```", text, re.S)):
 PY
 cp tools/ui-gallery/resources/Gallery.storyboard "$corpus/interface_file/seed-gallery"
 
+# ---- deep nesting: at the readers' depth limit (kPropertyListMaximumDepth and
+# InterfaceDocument::kMaximumDepth, both 512 levels) and one level past it, so that fuzzing starts
+# from both sides of the refusal
+python3 - "$corpus" 512 <<'PY'
+import struct, sys
+corpus, limit = sys.argv[1], int(sys.argv[2])
+
+def xml_list(depth):
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0">' + '<array>' * (depth - 1) + '<dict/>'
+            + '</array>' * (depth - 1) + '</plist>\n').encode()
+
+def binary_list(depth):
+    # object i holds object i + 1, the last is an empty dictionary; references and offsets of 2 bytes
+    objects = [b'\xa1' + struct.pack('>H', i + 1) for i in range(depth - 1)] + [b'\xd0']
+    offsets, body = [], b'bplist00'
+    for item in objects:
+        offsets.append(len(body))
+        body += item
+    table = len(body)
+    body += b''.join(struct.pack('>H', offset) for offset in offsets)
+    return body + b'\0' * 6 + bytes([2, 2]) + struct.pack('>QQQ', len(objects), 0, table)
+
+def old_style_list(depth):
+    return ('{k = ' + '(' * (depth - 2) + '{}' + ')' * (depth - 2) + ';}').encode()
+
+def storyboard(depth):
+    # the scene's view controller at depth 3; its view and each <subviews> and view below add one
+    levels = depth - 3
+    views = (levels + 1) // 2
+    inner = '<view/>' if levels % 2 else '<view><subviews/></view>'
+    return ('<storyboard initialController="main"><scene identifier="main"><viewController>'
+            + '<view><subviews>' * (views - 1) + inner + '</subviews></view>' * (views - 1)
+            + '</viewController></scene></storyboard>\n').encode()
+
+def write(path, data):
+    open(path, 'wb').write(data)
+
+for name, depth in (('at-limit', limit), ('past-limit', limit + 1)):
+    write(f'{corpus}/property_list/seed-deep-xml-{name}', xml_list(depth))
+    write(f'{corpus}/property_list/seed-deep-binary-{name}', binary_list(depth))
+    write(f'{corpus}/property_list/seed-deep-old-style-{name}', old_style_list(depth))
+    write(f'{corpus}/user_defaults_arguments/seed-deep-{name}', b'-Deep\0' + b'(' * depth + b')' * depth)
+    write(f'{corpus}/interface_file/seed-deep-{name}', storyboard(depth))
+write(f'{corpus}/strings/seed-deep-past-limit', b'"a" = "1";\n"b" = ' + b'(' * (limit + 1) + b')' * (limit + 1) + b';\n')
+PY
+
 # ---- url: settings and arguments the program turns into URLs
 i=0
 for url in 'https://download.velmo.com/package/velmopixo.zip' 'https://127.0.0.1:8443' \

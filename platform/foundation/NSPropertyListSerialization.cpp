@@ -9,7 +9,10 @@
 #include <memory>
 
 #include "platform/foundation/BinaryPropertyListKeys.h"
+#include "platform/foundation/BinaryPropertyListNesting.h"
 #include "platform/foundation/OldStylePropertyListParser.h"
+#include "platform/foundation/PropertyListDepth.h"
+#include "platform/foundation/XMLPropertyListNesting.h"
 
 namespace {
 
@@ -86,8 +89,13 @@ NSPropertyListValue valueFromNode(plist_t node) {
 }
 
 // The node for value, or nil (with error) when the value holds what the format cannot express.
-plist_t nodeFromValue(const NSPropertyListValue& value, std::string* error) {
+// `depth` is the number of arrays and dictionaries that hold the value.
+plist_t nodeFromValue(const NSPropertyListValue& value, std::string* error, int depth = 0) {
     using Type = NSPropertyListValue::Type;
+    if ((value.isArray() || value.isDictionary()) && depth == kPropertyListMaximumDepth) {
+        if (error) *error = propertyListTooDeepReason();
+        return nullptr;
+    }
     switch (value.type()) {
         case Type::Null:
             if (error) *error = "a null value cannot be written to a property list";
@@ -121,7 +129,7 @@ plist_t nodeFromValue(const NSPropertyListValue& value, std::string* error) {
         case Type::Array: {
             PlistNode array(plist_new_array());
             for (const auto& item : value.array()) {
-                plist_t child = nodeFromValue(item, error);
+                plist_t child = nodeFromValue(item, error, depth + 1);
                 if (!child) return nullptr;
                 plist_array_append_item(array.get(), child);
             }
@@ -134,7 +142,7 @@ plist_t nodeFromValue(const NSPropertyListValue& value, std::string* error) {
                     if (error) *error = "a key with a NUL character cannot be written to a property list";
                     return nullptr;
                 }
-                plist_t child = nodeFromValue(item, error);
+                plist_t child = nodeFromValue(item, error, depth + 1);
                 if (!child) return nullptr;
                 plist_dict_set_item(dict.get(), key.UTF8String().c_str(), child);
             }
@@ -161,6 +169,12 @@ std::optional<NSPropertyListValue> parseWithLibrary(const std::uint8_t* bytes, s
     std::string name = source.UTF8String();
     if (length > std::numeric_limits<std::uint32_t>::max()) {
         setError(error, NSPropertyListReadCorruptError, name + ": too large for a property list", source);
+        return std::nullopt;
+    }
+    // The library reads and frees lists recursively, and so does valueFromNode: a list nested
+    // deeper than they can take is refused before the library sees it.
+    if (auto nesting = binary ? binaryPropertyListNestingProblem(bytes, length) : xmlPropertyListNestingProblem(bytes, length)) {
+        setError(error, NSPropertyListReadCorruptError, name + ": " + *nesting, source);
         return std::nullopt;
     }
     plist_t root = nullptr;

@@ -3,7 +3,8 @@
 // Reading and writing property lists: XML and binary through libplist, and the old-style text
 // form (OldStylePropertyListParser). Writing always produces XML. Failures are values: nil or NO,
 // with an error of NSCocoaErrorDomain whose description names the file (when there is one) and
-// what is wrong.
+// what is wrong. Lists and values whose arrays and dictionaries nest deeper than
+// kPropertyListMaximumDepth (PropertyListDepth.h) are neither read nor written.
 
 #include <optional>
 

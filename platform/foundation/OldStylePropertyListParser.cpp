@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/foundation/PropertyListDepth.h"
+
 namespace {
 
 bool isUnquotedCharacter(char16_t c) {
@@ -88,8 +90,17 @@ std::optional<std::map<NSString, NSString>> OldStylePropertyListParser::parseStr
 std::optional<NSPropertyListValue> OldStylePropertyListParser::parseValue() {
     if (!skipSpace()) return std::nullopt;
     switch (peek()) {
-        case u'(': return parseArray();
-        case u'{': return parseDictionary();
+        case u'(':
+        case u'{': {
+            if (depth_ == kPropertyListMaximumDepth) {
+                fail(propertyListTooDeepReason());
+                return std::nullopt;
+            }
+            ++depth_;
+            auto container = peek() == u'(' ? parseArray() : parseDictionary();
+            --depth_;
+            return container;
+        }
         case u'<': return parseData();
         default: break;
     }

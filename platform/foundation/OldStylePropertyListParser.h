@@ -8,7 +8,8 @@
 // Strings are quoted ("...", with the escapes \" \\ \n \t \r \a \b \f \v, \U and \u with up to
 // four hex digits, and one to three octal digits such as \0 or \012) or unquoted runs of ASCII
 // letters, digits and _ . - $ : /. Comments are /* ... */ and // to the end of the line. Every
-// scalar reads as a string: the text form has no numbers or Booleans of its own.
+// scalar reads as a string: the text form has no numbers or Booleans of its own. Arrays and
+// dictionaries are read recursively and may nest kPropertyListMaximumDepth levels deep.
 
 #include <map>
 #include <optional>
@@ -61,5 +62,7 @@ private:
     std::string source_;
     std::size_t pos_ = 0;
     int line_ = 1;
+    // The arrays and dictionaries around the value being read.
+    int depth_ = 0;
     std::string error_;
 };

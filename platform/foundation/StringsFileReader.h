@@ -2,7 +2,9 @@
 
 // Reads strings tables (`<lang>.lproj/<table>.strings`): `"key" = "value";` entries in the
 // old-style property-list syntax (see OldStylePropertyListParser), in UTF-8 with or without a
-// byte-order mark, or UTF-16 of either byte order with one.
+// byte-order mark, or UTF-16 of either byte order with one. Keys and values are strings only, so
+// reading never descends into nested values: a table of brackets, however deep, is refused at the
+// first one.
 
 #include <map>
 #include <optional>

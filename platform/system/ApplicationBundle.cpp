@@ -66,6 +66,12 @@ std::optional<NSString> ApplicationBundle::bundleIdentifier(const NSString& bund
     return info->stringForKey("CFBundleIdentifier");
 }
 
+std::optional<uid_t> ApplicationBundle::informationListOwner(const NSString& bundlePath) {
+    struct stat info {};
+    if (::stat(infoPlistPath(bundlePath).UTF8String().c_str(), &info) != 0) return std::nullopt;
+    return info.st_uid;
+}
+
 std::optional<NSString> ApplicationBundle::executablePath(const NSString& bundlePath, Ref<NSError>* error) {
     if (!isApplicationBundle(bundlePath)) {
         setError(error, invalidBundle(bundlePath, "not a folder ending in .app with Contents/Info.plist"));

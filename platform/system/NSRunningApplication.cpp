@@ -1,6 +1,7 @@
 #include "platform/system/NSRunningApplication.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <map>
@@ -9,6 +10,24 @@
 #include "platform/system/ProcessTable.h"
 
 OBJC_CLASS_IMPLEMENTATION(NSRunningApplication);
+
+namespace {
+
+bool runsForCurrentUser(pid_t pid) { return ProcessTable::owner(pid) == ::getuid(); }
+
+// Whether the search may read the bundle's information list: one of the current user or of the
+// system (root), not one that another user made.
+bool mayReadInformationList(const NSString& bundlePath) {
+    const std::optional<uid_t> owner = ApplicationBundle::informationListOwner(bundlePath);
+    return owner == ::getuid() || owner == uid_t{0};
+}
+
+std::optional<NSString> identifierIfReadable(const NSString& bundlePath) {
+    if (!mayReadInformationList(bundlePath)) return std::nullopt;
+    return ApplicationBundle::bundleIdentifier(bundlePath);
+}
+
+}  // namespace
 
 Ref<NSRunningApplication> NSRunningApplication::runningApplicationWithProcessIdentifier(pid_t pid) {
     const std::optional<ProcessTable::Status> status = ProcessTable::status(pid);
@@ -42,6 +61,7 @@ std::vector<Ref<NSRunningApplication>> NSRunningApplication::runningApplications
     std::map<NSString, std::optional<NSString>> enclosingBundleOfFolder;
     std::map<NSString, std::optional<NSString>> identifierOfBundle;
     for (pid_t pid : ProcessTable::processIdentifiers()) {
+        if (!runsForCurrentUser(pid)) continue;
         const std::optional<NSString> program = ProcessTable::executablePath(pid);
         if (!program) continue;
         const NSString folder = program->stringByDeletingLastPathComponent();
@@ -52,7 +72,7 @@ std::vector<Ref<NSRunningApplication>> NSRunningApplication::runningApplications
         if (!bundle->second) continue;
         auto identifier = identifierOfBundle.find(*bundle->second);
         if (identifier == identifierOfBundle.end()) {
-            identifier = identifierOfBundle.emplace(*bundle->second, ApplicationBundle::bundleIdentifier(*bundle->second)).first;
+            identifier = identifierOfBundle.emplace(*bundle->second, identifierIfReadable(*bundle->second)).first;
         }
         if (identifier->second != bundleIdentifier) continue;
         // Read again as a whole: the process may have ended or changed its program meanwhile.

@@ -22,8 +22,17 @@ public:
     // The program just started from the bundle at bundlePath as process pid: also when it has
     // already ended (then it reads as terminated).
     static Ref<NSRunningApplication> launchedApplication(pid_t pid, const NSString& bundlePath);
-    // The running processes whose program lies inside an application bundle whose information
-    // property list names `bundleIdentifier`, in the order of their process ids.
+    // The running processes of the current user whose program lies inside an application bundle
+    // whose information property list names `bundleIdentifier`, in the order of their process ids.
+    //
+    // The search reads the information lists of bundles that other people's programs run from,
+    // so it reads only those that could hold the copies the caller is after, decided by checks
+    // that read no list: the process must run for the current user (its real user id is ours),
+    // as the desktop lists the applications of the user's own session and as only those would
+    // take our request to quit anyway; and the list must belong to the current user or to the
+    // system, never to another user, who could have shaped it against the reader. A product this
+    // user installed, or the administrator did, is found; what other users run, or have placed
+    // in a bundle this user runs, is not read at all.
     static std::vector<Ref<NSRunningApplication>> runningApplicationsWithBundleIdentifier(
         const NSString& bundleIdentifier);
 

@@ -68,3 +68,15 @@ std::optional<ProcessTable::Status> ProcessTable::status(pid_t pid) {
     status.running = state != 'Z' && state != 'X';
     return status;
 }
+
+std::optional<uid_t> ProcessTable::owner(pid_t pid) {
+    std::ifstream file(procPath(pid, "status"));
+    for (std::string line; std::getline(file, line);) {
+        if (line.rfind("Uid:", 0) != 0) continue;
+        std::istringstream ids(line.substr(4));
+        unsigned long real = 0;
+        if (!(ids >> real)) return std::nullopt;
+        return static_cast<uid_t>(real);
+    }
+    return std::nullopt;
+}

@@ -24,4 +24,7 @@ public:
     static std::optional<NSString> executablePath(pid_t pid);
     // nullopt once the process is gone altogether.
     static std::optional<Status> status(pid_t pid);
+    // The user the process runs for: its real user id ("Uid:" of /proc/<pid>/status); nullopt
+    // once the process is gone.
+    static std::optional<uid_t> owner(pid_t pid);
 };

@@ -37,6 +37,38 @@ void InterfaceDocument::parse(const std::string& text) {
                                  std::string("malformed XML: ") + result.description());
     }
     if (!root()) throw InterfaceFileError(path_, 1, "", "the file holds no element");
+    checkDepth();
+}
+
+namespace {
+
+// Finds the first element nested deeper than a limit, in document order.
+class TooDeepElementFinder : public pugi::xml_tree_walker {
+public:
+    explicit TooDeepElementFinder(int limit) : limit_(limit) {}
+    pugi::xml_node found() const { return found_; }
+
+    bool for_each(pugi::xml_node& node) override {
+        // depth() counts from 0 for the children of the document, where the root element stands.
+        if (node.type() != pugi::node_element || depth() < limit_) return true;
+        found_ = node;
+        return false;
+    }
+
+private:
+    int limit_;
+    pugi::xml_node found_;
+};
+
+}  // namespace
+
+void InterfaceDocument::checkDepth() const {
+    TooDeepElementFinder finder(kMaximumDepth);
+    pugi::xml_node(xml_).traverse(finder);
+    if (finder.found()) {
+        fail(finder.found(), "elements nest deeper than " + std::to_string(kMaximumDepth) +
+                                 " levels, the most an interface file may have");
+    }
 }
 
 int InterfaceDocument::lineOf(pugi::xml_node node) const {

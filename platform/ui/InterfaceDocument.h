@@ -54,9 +54,18 @@ public:
     static constexpr std::string_view ownerId = "owner";
     static constexpr std::string_view firstResponderId = "firstResponder";
 
+    // How deep elements may nest, the root element at depth 1. Checking the file, making its
+    // objects and then laying out, drawing and releasing the views descend the tree recursively,
+    // so a deeper file is refused when it is read. Real files nest a few dozen levels (two for
+    // each level of subviews).
+    static constexpr int kMaximumDepth = 512;
+
 private:
     InterfaceDocument(std::string path, Kind kind) : path_(std::move(path)), kind_(kind) {}
     void parse(const std::string& text);
+    // Refuses the first element deeper than kMaximumDepth. The XML library reads and frees the
+    // tree without recursion; this walk does not recurse either.
+    void checkDepth() const;
 
     std::string path_;
     Kind kind_;

@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,19 @@ std::function<bool(const NSObject*)> integerOf(std::int64_t expected) {
     };
 }
 
+// The animation's value in `slot` is the expected one (`holds`), and the other two are nil.
+void expectValueOnlyIn(CABasicAnimation& animation, Slot slot, const std::function<bool(const NSObject*)>& holds) {
+    const Ref<NSObject> values[] = {animation.fromValue(), animation.byValue(), animation.toValue()};
+    const char* names[] = {"fromValue", "byValue", "toValue"};
+    for (int s = 0; s < 3; ++s) {
+        if (s == static_cast<int>(slot)) {
+            EXPECT_TRUE(holds(values[s].get())) << names[s] << " holds the argument";
+        } else {
+            EXPECT_FALSE(values[s]) << names[s] << " stays nil";
+        }
+    }
+}
+
 TEST(ZRAnimation, EachBuilderSetsItsKeyPathAndOneValueOnTheSharedBase) {
     const CGPoint p = CGPointMake(3, 4);
     const CGRect r = CGRectMake(1, 2, 30, 40);
@@ -156,14 +170,7 @@ TEST(ZRAnimation, EachBuilderSetsItsKeyPathAndOneValueOnTheSharedBase) {
         SCOPED_TRACE(c.name);
         Ref<CABasicAnimation> a = c.build();
         EXPECT_EQ(a->keyPath(), NSString(c.keyPath));
-        const Ref<NSObject> slots[] = {a->fromValue(), a->byValue(), a->toValue()};
-        for (int s = 0; s < 3; ++s) {
-            if (s == static_cast<int>(c.slot)) {
-                EXPECT_TRUE(c.holds(slots[s].get())) << "slot " << s;
-            } else {
-                EXPECT_FALSE(slots[s]) << "slot " << s << " stays nil";
-            }
-        }
+        expectValueOnlyIn(*a, c.slot, c.holds);
         EXPECT_FALSE(a->isRemovedOnCompletion());
         EXPECT_EQ(a->fillMode(), kCAFillModeForwards);
         EXPECT_TRUE(isEaseInEaseOut(a->timingFunction().get()));
@@ -193,52 +200,73 @@ TEST(ZRAnimation, ResumeWhenCompletionLivesInTheRemovalFlagAndFillMode) {
 // ---- the layer shortcuts, by selector ----
 
 struct ShortcutCase {
-    const char* selector;
+    std::string selector;
     std::function<void(CALayer*)> send;
     const char* keyPath;
+    Slot slot;
+    std::function<bool(const NSObject*)> holds;  // the value in its slot
     double duration;
 };
 
+constexpr double kShortcutDefaultDuration = 0.35;
+
+// The shortcut `selector` sent with `arguments`, through the runtime.
+template <class... Arguments>
+std::function<void(CALayer*)> sending(const std::string& selector, Arguments... arguments) {
+    return [selector, arguments...](CALayer* l) { objc::send<void>(l, sel(selector.c_str()), arguments...); };
+}
+
+// The six selectors of one from/by/to family ("moveX" gives "moveXFrom:", "moveXFrom:duration:",
+// "moveXBy:", … "moveXTo:duration:"), each with the value it must put in its own slot.
+template <class T>
+void addFromByToShortcuts(std::vector<ShortcutCase>& cases, const std::string& family, T argument,
+                          const char* keyPath, const std::function<bool(const NSObject*)>& holds, double duration) {
+    const std::pair<const char*, Slot> slots[] = {{"From", Slot::from}, {"By", Slot::by}, {"To", Slot::to}};
+    for (const auto& [word, slot] : slots) {
+        const std::string plain = family + word + ":";
+        cases.push_back({plain, sending(plain, argument), keyPath, slot, holds, kShortcutDefaultDuration});
+        const std::string timed = plain + "duration:";
+        cases.push_back({timed, sending(timed, argument, duration), keyPath, slot, holds, duration});
+    }
+}
+
+// Every plain shortcut, sent by its selector: the animation it adds (one, without a key) has the
+// key path, the value in the one slot of its meaning and nil in the other two, and the duration
+// given or the default; it stays on the layer, filling forwards.
 TEST_F(LayerAnimationTest, EachShortcutAddsItsAnimationWithoutKeyForItsDuration) {
     const CGPoint p = CGPointMake(1, 2);
     const CGRect r = CGRectMake(0, 0, 10, 10);
+    const CATransform3D scaled = CATransform3DMakeScale(2, 2, 1);
+    const char* transform3D = "{CATransform3D=dddddddddddddddd}";
     const double d = 1.25;
-    auto bySelector = [](const char* name, auto... args) {
-        return [name, args...](CALayer* l) { objc::send<void>(l, sel(name), args...); };
+    std::vector<ShortcutCase> cases;
+    addFromByToShortcuts(cases, "move", p, "position", boxedAs(p, "{CGPoint=dd}"), d);
+    addFromByToShortcuts(cases, "moveX", 3.0, "position.x", doubleOf(3), d);
+    addFromByToShortcuts(cases, "moveY", 4.0, "position.y", doubleOf(4), d);
+    addFromByToShortcuts(cases, "rotate", 1.5, "transform.rotation", doubleOf(1.5), d);
+    addFromByToShortcuts(cases, "bounds", r, "bounds", boxedAs(r, "{CGRect={CGPoint=dd}{CGSize=dd}}"), d);
+    addFromByToShortcuts(cases, "scale", 2.0, "transform.scale", doubleOf(2), d);
+    const ShortcutCase others[] = {
+        {"fadeIn", sending("fadeIn"), "opacity", Slot::to, integerOf(1), kShortcutDefaultDuration},
+        {"fadeInWithduration:", sending("fadeInWithduration:", d), "opacity", Slot::to, integerOf(1), d},
+        {"fadeOut", sending("fadeOut"), "opacity", Slot::to, integerOf(0), kShortcutDefaultDuration},
+        {"fadeOutWithduration:", sending("fadeOutWithduration:", d), "opacity", Slot::to, integerOf(0), d},
+        {"transform:", sending("transform:", scaled), "transform", Slot::to, boxedAs(scaled, transform3D),
+         kShortcutDefaultDuration},
+        {"transform:duration:", sending("transform:duration:", scaled, d), "transform", Slot::to,
+         boxedAs(scaled, transform3D), d},
+        {"identify", sending("identify"), "transform", Slot::to, boxedAs(CATransform3DIdentity, transform3D),
+         kShortcutDefaultDuration},
+        {"identifyWithDuration:", sending("identifyWithDuration:", d), "transform", Slot::to,
+         boxedAs(CATransform3DIdentity, transform3D), d},
     };
-    const ShortcutCase cases[] = {
-        {"moveFrom:", bySelector("moveFrom:", p), "position", 0.35},
-        {"moveFrom:duration:", bySelector("moveFrom:duration:", p, d), "position", d},
-        {"moveBy:", bySelector("moveBy:", p), "position", 0.35},
-        {"moveBy:duration:", bySelector("moveBy:duration:", p, d), "position", d},
-        {"moveTo:", bySelector("moveTo:", p), "position", 0.35},
-        {"moveTo:duration:", bySelector("moveTo:duration:", p, d), "position", d},
-        {"moveXFrom:", bySelector("moveXFrom:", 3.0), "position.x", 0.35},
-        {"moveXBy:duration:", bySelector("moveXBy:duration:", 3.0, d), "position.x", d},
-        {"moveXTo:", bySelector("moveXTo:", 3.0), "position.x", 0.35},
-        {"moveYFrom:duration:", bySelector("moveYFrom:duration:", 3.0, d), "position.y", d},
-        {"moveYBy:", bySelector("moveYBy:", 3.0), "position.y", 0.35},
-        {"moveYTo:duration:", bySelector("moveYTo:duration:", 3.0, d), "position.y", d},
-        {"rotateFrom:", bySelector("rotateFrom:", 1.0), "transform.rotation", 0.35},
-        {"rotateBy:duration:", bySelector("rotateBy:duration:", 1.0, d), "transform.rotation", d},
-        {"rotateTo:", bySelector("rotateTo:", 1.0), "transform.rotation", 0.35},
-        {"boundsFrom:duration:", bySelector("boundsFrom:duration:", r, d), "bounds", d},
-        {"boundsBy:", bySelector("boundsBy:", r), "bounds", 0.35},
-        {"boundsTo:duration:", bySelector("boundsTo:duration:", r, d), "bounds", d},
-        {"scaleFrom:", bySelector("scaleFrom:", 2.0), "transform.scale", 0.35},
-        {"scaleBy:duration:", bySelector("scaleBy:duration:", 2.0, d), "transform.scale", d},
-        {"scaleTo:", bySelector("scaleTo:", 2.0), "transform.scale", 0.35},
-        {"fadeIn", bySelector("fadeIn"), "opacity", 0.35},
-        {"fadeInWithduration:", bySelector("fadeInWithduration:", d), "opacity", d},
-        {"fadeOut", bySelector("fadeOut"), "opacity", 0.35},
-        {"fadeOutWithduration:", bySelector("fadeOutWithduration:", d), "opacity", d},
-        {"transform:", bySelector("transform:", CATransform3DMakeScale(2, 2, 1)), "transform", 0.35},
-        {"transform:duration:", bySelector("transform:duration:", CATransform3DMakeScale(2, 2, 1), d), "transform", d},
-        {"identify", bySelector("identify"), "transform", 0.35},
-        {"identifyWithDuration:", bySelector("identifyWithDuration:", d), "transform", d},
-    };
+    cases.insert(cases.end(), std::begin(others), std::end(others));
+
+    std::set<std::string> sent;
     for (const ShortcutCase& c : cases) {
         SCOPED_TRACE(c.selector);
+        EXPECT_TRUE(sent.insert(c.selector).second) << "the table sends this selector twice";
+        ASSERT_TRUE(layer->respondsToSelector(sel(c.selector.c_str())));
         layer->added.clear();
         c.send(layer);
         ASSERT_EQ(layer->added.size(), 1u);
@@ -246,6 +274,7 @@ TEST_F(LayerAnimationTest, EachShortcutAddsItsAnimationWithoutKeyForItsDuration)
         auto* basic = dynamic_cast<CABasicAnimation*>(layer->added[0].second.get());
         ASSERT_TRUE(basic);
         EXPECT_EQ(basic->keyPath(), NSString(c.keyPath));
+        expectValueOnlyIn(*basic, c.slot, c.holds);
         EXPECT_EQ(basic->duration(), c.duration);
         EXPECT_FALSE(basic->isRemovedOnCompletion());
         EXPECT_EQ(basic->fillMode(), kCAFillModeForwards);

@@ -3,20 +3,12 @@
 // The window fixture of control and view tests: a white window with pixel access and mouse
 // gestures; and images of one colour.
 
-#include <ostream>
 #include <vector>
 
 #include "platform/graphics/NSImage.h"
 #include "tests/support/ActionRecorder.h"
 #include "tests/support/HeadlessApplicationTest.h"
-
-struct RGBA {
-    int r, g, b, a;
-    friend bool operator==(const RGBA&, const RGBA&) = default;
-    friend std::ostream& operator<<(std::ostream& os, const RGBA& c) {
-        return os << "(" << c.r << "," << c.g << "," << c.b << "," << c.a << ")";
-    }
-};
+#include "tests/support/RGBA.h"
 
 inline constexpr RGBA kWhite{255, 255, 255, 255};
 inline constexpr RGBA kRed{255, 0, 0, 255};

@@ -5,6 +5,7 @@
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSPropertyListSerialization.h"
 #include "platform/foundation/NSUserDefaults.h"
+#include "platform/foundation/PropertyListDepth.h"
 #include "tests/platform/foundation/PropertyListTesting.h"
 #include "tests/platform/foundation/SystemTesting.h"
 
@@ -147,6 +148,28 @@ TEST_F(NSUserDefaultsTest, MalformedFileIsReportedOnceAndKeptAside) {
     ASSERT_TRUE(d->synchronize());
     EXPECT_EQ(readText(file + ".corrupt"), "<plist><dict><key>Lost");
     EXPECT_EQ(NSPropertyListSerialization::propertyListWithContentsOfFile(NSString(file)), Value(Dictionary{{"Fresh", true}}));
+}
+
+// A settings file or an argument nested deeper than property lists may nest is reported and
+// ignored like any malformed one: it once stopped every start of the program.
+TEST_F(NSUserDefaultsTest, SettingsNestedTooDeepAreReportedAndIgnored) {
+    std::filesystem::create_directories(folder / "config");
+    std::string settings = "<plist><dict><key>Deep</key>";
+    for (int i = 0; i < 50000; ++i) settings += "<array>";
+    for (int i = 0; i < 50000; ++i) settings += "</array>";
+    writeText(file, settings + "</dict></plist>");
+    const std::string argument = std::string(kPropertyListMaximumDepth + 1, '(') + std::string(kPropertyListMaximumDepth + 1, ')');
+    testing::internal::CaptureStderr();
+    auto d = defaults({"test", "-Argument", NSString(argument)});
+    const std::string report = testing::internal::GetCapturedStderr();
+    const std::string tooDeep = "arrays and dictionaries nest deeper than " + std::to_string(kPropertyListMaximumDepth) +
+                                " levels, the most a property list may have";
+    EXPECT_FALSE(d->objectForKey("Deep"));
+    EXPECT_EQ(d->objectForKey("Argument"), Value(NSString(argument)));
+    EXPECT_NE(report.find("NSUserDefaults: argument -Argument:1: " + tooDeep + "; the argument is taken as text\n"),
+              std::string::npos) << report;
+    EXPECT_NE(report.find("NSUserDefaults: " + file + ": " + tooDeep + "; its settings are ignored"), std::string::npos)
+        << report;
 }
 
 TEST_F(NSUserDefaultsTest, FailedSynchronizeKeepsTheChanges) {

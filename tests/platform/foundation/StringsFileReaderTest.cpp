@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/foundation/PropertyListDepth.h"
 #include "platform/foundation/StringsFileReader.h"
 #include "tests/platform/foundation/SystemTesting.h"
 
@@ -75,6 +76,28 @@ TEST(StringsFileReader, SyntaxErrorsNameTheFileAndLine) {
         std::string error;
         EXPECT_FALSE(read(bytesOf(c.text), &error)) << c.text;
         EXPECT_EQ(error, c.error) << c.text;
+    }
+}
+
+// A table holds strings only, so the reader never descends into a value: nested brackets, as
+// deep as a property list may nest or far deeper, are refused at the first one, on its line.
+TEST(StringsFileReader, NestedValuesAreRefusedAtTheirFirstBracket) {
+    struct NestedCase {
+        const char* entry;
+        char bracket;
+        int depth;
+    };
+    const NestedCase cases[] = {
+        {"\"a\" = ", '(', kPropertyListMaximumDepth},
+        {"\"a\" = ", '{', kPropertyListMaximumDepth + 1},
+        {"\"a\" = ", '(', 60000},
+        {"", '{', 60000},  // a table of braces instead of entries
+    };
+    for (const auto& c : cases) {
+        const std::string text = "\"ok\" = \"1\";\n" + std::string(c.entry) + std::string(c.depth, c.bracket);
+        std::string error;
+        EXPECT_FALSE(read(bytesOf(text), &error)) << c.depth;
+        EXPECT_EQ(error, std::string("en.lproj/Localizable.strings:2: unexpected '") + c.bracket + "', expected a string");
     }
 }
 

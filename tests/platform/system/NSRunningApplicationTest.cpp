@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
-#include <unistd.h>
 
 #include "platform/system/BundleLauncher.h"
 #include "tests/platform/system/DemoProduct.h"
+#include "tests/platform/system/ScriptBundle.h"
 
 namespace {
 
@@ -76,6 +81,98 @@ TEST_F(NSRunningApplicationTest, ForceTerminateEndsTheProductWithoutItsQuitLine)
     EXPECT_TRUE(app->forceTerminate());
     EXPECT_TRUE(waitUntil([&] { return app->isTerminated(); }));
     EXPECT_FALSE(logged(product, "quit"));
+}
+
+constexpr uid_t kNobody = 65534;
+constexpr char kProduct[] = "com.velmo.Pixo";
+
+// An information list naming the product, with an array of arrays `depth` deep beside the name.
+std::string deepInfoPlist(int depth) {
+    std::string nested;
+    nested.reserve(static_cast<std::size_t>(depth) * 15);
+    for (int i = 0; i < depth; ++i) nested += "<array>";
+    for (int i = 0; i < depth; ++i) nested += "</array>";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+           "\t<key>CFBundleIdentifier</key>\n\t<string>" + std::string(kProduct) + "</string>\n" +
+           executableEntry("program") + "\t<key>Nested</key>\n\t" + nested + "\n</dict>\n</plist>\n";
+}
+
+// A copy of the system's sleep program in a bundle of its own, running for 30 seconds (ended
+// sooner at the end of the scope), so that /proc names the bundle's program as the process's.
+class SleepingBundle {
+public:
+    SleepingBundle(const std::string& bundle, bool asNobody) {
+        program_ = bundle + "/Contents/MacOS/program";
+        fs::copy_file("/bin/sleep", program_);
+        const char* argv[] = {"program", "30", nullptr};
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            if (asNobody && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(126);
+            ::execv(program_.c_str(), const_cast<char* const*>(argv));
+            ::_exit(127);
+        }
+    }
+    ~SleepingBundle() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    SleepingBundle(const SleepingBundle&) = delete;
+    SleepingBundle& operator=(const SleepingBundle&) = delete;
+
+    pid_t pid() const { return pid_; }
+    // Whether the process runs the bundle's program (it has started it, and not ended).
+    bool runs() const {
+        std::error_code unreadable;
+        return fs::read_symlink("/proc/" + std::to_string(pid_) + "/exe", unreadable) == fs::canonical(program_);
+    }
+
+private:
+    std::string program_;
+    pid_t pid_ = -1;
+};
+
+struct LookupCase {
+    const char* name;
+    std::string infoPlist;
+    bool runByAnotherUser;
+    bool listOfAnotherUser;
+    bool found;
+};
+
+// The search finds the product that the current user runs, and reads no list it should not: not
+// one nested deeper than any reader allows (which once stopped the search with a crash), not the
+// list of a program another user runs, not a list another user owns. The cases of another user
+// need root, who alone can start a program for another user and give away a file.
+TEST(RunningApplicationsWithBundleIdentifier, ReadOnlyTheListsThatCouldBeTheProducts) {
+    const LookupCase cases[] = {
+        {"the product, run by the current user", infoPlistText(kProduct, executableEntry("program")), false, false, true},
+        {"an information list nested 60000 deep", deepInfoPlist(60000), false, false, false},
+        {"the product, run by another user", infoPlistText(kProduct, executableEntry("program")), true, false, false},
+        {"the product's list owned by another user", infoPlistText(kProduct, executableEntry("program")), false, true, false},
+    };
+    for (const LookupCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if ((c.runByAnotherUser || c.listOfAnotherUser) && ::geteuid() != 0) continue;
+        TemporaryDirectory folder;
+        fs::permissions(folder.path(), fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::add);
+        const std::string bundle = folder / "Sleeper.app";
+        fs::create_directories(bundle + "/Contents/MacOS");
+        writeText(bundle + "/Contents/Info.plist", c.infoPlist);
+        if (c.listOfAnotherUser) {
+            ASSERT_EQ(::chown((bundle + "/Contents/Info.plist").c_str(), kNobody, kNobody), 0);
+        }
+
+        SleepingBundle sleeper(bundle, c.runByAnotherUser);
+        ASSERT_GT(sleeper.pid(), 0);
+        ASSERT_TRUE(waitUntil([&] { return sleeper.runs(); })) << "the program did not start";
+
+        const auto products = NSRunningApplication::runningApplicationsWithBundleIdentifier(kProduct);
+        const bool found = std::any_of(products.begin(), products.end(),
+                                       [&](const auto& app) { return app->processIdentifier() == sleeper.pid(); });
+        EXPECT_EQ(found, c.found);
+        EXPECT_TRUE(sleeper.runs()) << "the program ended before the search was over";
+    }
 }
 
 TEST_F(NSRunningApplicationTest, AProcessOutsideABundleHasNoBundle) {

@@ -6,16 +6,9 @@
 #include "platform/quartz/CARenderer.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/HeadlessApplicationTest.h"
+#include "tests/support/RGBA.h"
 
 namespace {
-
-struct RGBA {
-    int r, g, b, a;
-    friend bool operator==(const RGBA&, const RGBA&) = default;
-    friend std::ostream& operator<<(std::ostream& os, const RGBA& c) {
-        return os << "(" << c.r << "," << c.g << "," << c.b << "," << c.a << ")";
-    }
-};
 
 // Counts its drawings and fills its bounds' left half; remembers how it was drawn.
 class CountingView : public NSView {
