@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
+#include <sstream>
 #include <vector>
 
 #include "installer/engine/DownLoader.h"
@@ -13,7 +13,7 @@
 
 namespace InstallerLock {
 
-std::optional<std::string> acquire() {
+std::optional<Holder> acquire(bool hasWindow) {
     static FileDescriptor held;
     if (held.isValid()) return std::nullopt;
     auto support = DownLoader::supportDirectory();
@@ -25,17 +25,25 @@ std::optional<std::string> acquire() {
         if (errno != EWOULDBLOCK) return std::nullopt;
         std::vector<std::uint8_t> text;
         lock.readToEnd(text);
-        const long holder = std::strtol(std::string(text.begin(), text.end()).c_str(), nullptr, 10);
-        return "another installer is already running for this user" +
-               (holder > 0 ? " (process " + std::to_string(holder) + ")" : std::string()) +
-               "; let it finish, or quit it, and start again";
+        std::istringstream line(std::string(text.begin(), text.end()));
+        Holder holder;
+        std::string mode;
+        line >> holder.pid >> mode;
+        holder.hasWindow = mode == "window";
+        return holder;
     }
-    const std::string pid = std::to_string(::getpid()) + "\n";
+    const std::string line = std::to_string(::getpid()) + (hasWindow ? " window\n" : " console\n");
     if (::ftruncate(lock.get(), 0) == 0) {
-        [[maybe_unused]] ssize_t written = ::pwrite(lock.get(), pid.data(), pid.size(), 0);
+        [[maybe_unused]] ssize_t written = ::pwrite(lock.get(), line.data(), line.size(), 0);
     }
     held = std::move(lock);
     return std::nullopt;
+}
+
+std::string describe(const Holder& holder) {
+    return "another installer is already running for this user" +
+           (holder.pid > 0 ? " (process " + std::to_string(holder.pid) + ")" : std::string()) +
+           "; let it finish, or quit it, and start again";
 }
 
 }  // namespace InstallerLock

@@ -23,8 +23,8 @@ int HeadlessInstaller::run(const HeadlessOptions& options) {
         std::fprintf(stderr, "VelmoInstaller: %s\n", problem->c_str());
         return 64;
     }
-    if (std::optional<std::string> another = InstallerApplication::claim()) {
-        std::fprintf(stderr, "VelmoInstaller: %s\n", another->c_str());
+    if (auto another = InstallerApplication::claim(false)) {
+        std::fprintf(stderr, "VelmoInstaller: %s\n", InstallerLock::describe(*another).c_str());
         return InstallerApplication::anotherInstallerStatus;
     }
     InstallerApplication::start();

@@ -24,8 +24,8 @@ void readSettings(const HeadlessOptions& options) {
     NSUserDefaults::setStandardUserDefaults(defaults);
 }
 
-std::optional<std::string> claim() {
-    if (auto another = InstallerLock::acquire()) return another;
+std::optional<InstallerLock::Holder> claim(bool hasWindow) {
+    if (auto another = InstallerLock::acquire(hasWindow)) return another;
     InterruptCleanup::install();
     NSString applications = InstallerSettings::applicationsDirectory();
     ReplacedCopy::restoreAbandoned(applications, NSString(ProductConstants::productBundleName));

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "installer/engine/InstallerLock.h"
 #include "installer/shell/HeadlessOptions.h"
 
 namespace InstallerApplication {
@@ -20,8 +21,9 @@ void readSettings(const HeadlessOptions& options);
 // What comes before anything touches the applications folder: the lock that keeps one installer
 // per user, the handlers that undo an interrupted install (InterruptCleanup), and putting right
 // what killed runs left in the applications folder (a copy set aside goes back, staging folders
-// go). Answers the message for the user when another installer of this user is running.
-std::optional<std::string> claim();
+// go). `hasWindow`: this installer brings its window forward when a second one asks. Answers the
+// installer of this user that is running already, if one is (nothing else is done then).
+std::optional<InstallerLock::Holder> claim(bool hasWindow);
 // The application's start: the analytics client's two debug switches on, synchronized, the client
 // configured, and the "launch_setup" event.
 void start();

@@ -4,6 +4,7 @@
 
 #include "installer/engine/InstallerSettings.h"
 #include "installer/shell/InstallerApplication.h"
+#include "installer/shell/RaiseRequests.h"
 #include "platform/ui/NSApplicationMain.h"
 
 int WindowInstaller::run(const HeadlessOptions& options, int argc, const char* const* argv) {
@@ -13,8 +14,16 @@ int WindowInstaller::run(const HeadlessOptions& options, int argc, const char* c
         std::fprintf(stderr, "VelmoInstaller: %s\n", problem->c_str());
         return 64;
     }
-    if (std::optional<std::string> another = InstallerApplication::claim()) {
-        std::fprintf(stderr, "VelmoInstaller: %s\n", another->c_str());
+    // A second installer brings this one's window forward, so the answer must be ready before
+    // the lock says this installer has a window.
+    RaiseRequests::answer();
+    if (auto another = InstallerApplication::claim(true)) {
+        if (another->hasWindow && RaiseRequests::ask(another->pid)) {
+            std::fprintf(stderr, "VelmoInstaller: the installer is already running (process %ld); its window was brought forward\n",
+                         another->pid);
+        } else {
+            std::fprintf(stderr, "VelmoInstaller: %s\n", InstallerLock::describe(*another).c_str());
+        }
         return InstallerApplication::anotherInstallerStatus;
     }
     const int status = NSApplicationMain(argc, argv);

@@ -137,6 +137,14 @@ std::vector<Ref<NSWindow>> NSApplication::windows() const {
 NSWindow* NSApplication::keyWindow() const { return keyWindow_.lock().get(); }
 NSWindow* NSApplication::mainWindow() const { return mainWindow_.lock().get(); }
 
+void NSApplication::activateIgnoringOtherApps(bool) {
+    // The window is already front and key among ours; only the host's stacking and focus change.
+    Ref<NSWindow> key = keyWindow_.lock();
+    if (!key || !key->isVisible()) return;
+    NSWindow* host = key->hostingWindow();
+    if (host->hasHostWindow()) backend().focusWindow(static_cast<BackendWindowId>(host->windowNumber()));
+}
+
 NSWindow* NSApplication::windowWithWindowNumber(NSInteger number) const {
     for (const auto& weak : allWindows_) {
         Ref<NSWindow> w = weak.lock();

@@ -81,6 +81,9 @@ public:
     std::vector<Ref<NSWindow>> orderedWindows() const { return onScreen_; }
     NSWindow* keyWindow() const;
     NSWindow* mainWindow() const;
+    // Asks the host to bring the key window to the front and give it the input focus, as when the
+    // user comes back to the application (another process asked for it). The host may decline.
+    void activateIgnoringOtherApps(bool ignoringOtherApps);
     // The window of the running modal session; no modal sessions are run, so nil.
     NSWindow* modalWindow() const { return nullptr; }
     NSWindow* windowWithWindowNumber(NSInteger number) const;

@@ -101,7 +101,7 @@ TEST_F(HeadlessInterruptTest, ASecondInstallerOfTheSameUserSaysSoAndLeavesTheFir
     Outcome o = sandbox.run(server(), {}, {.whileRunning = [&](pid_t pid) {
                                                first = pid;
                                                const std::string lock = sandbox.supportFolder() + "/installer.lock";
-                                               ASSERT_TRUE(waitFor([&] { return readText(lock) == std::to_string(pid) + "\n"; }));
+                                               ASSERT_TRUE(waitFor([&] { return readText(lock) == std::to_string(pid) + " console\n"; }));
                                                second = sandbox.run(server(), {});
                                            }});
     EXPECT_EQ(second.status, 4) << second.err;
