@@ -1,17 +1,14 @@
 #include "installer/engine/InterruptCleanup.h"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <map>
-#include <thread>
 #include <utility>
 
-namespace {
+#include "installer/engine/SignalThread.h"
 
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+namespace {
 
 std::mutex& commitLock() {
     static std::mutex lock;
@@ -29,16 +26,6 @@ std::map<unsigned long, InterruptCleanup::Action>& actions() {
 }
 
 unsigned long nextId = 1;
-
-// The write end of the pipe that wakes the cleanup thread; the handler's only business.
-int wakeFd = -1;
-
-void onSignal(int signalNumber) {
-    const int saved = errno;
-    const unsigned char number = static_cast<unsigned char>(signalNumber);
-    [[maybe_unused]] ssize_t ignored = ::write(wakeFd, &number, 1);
-    errno = saved;
-}
 
 [[noreturn]] void cleanUpAndEnd(int signalNumber) {
     commitLock().lock();  // never unlocked: nothing may be moved into place after this
@@ -60,24 +47,7 @@ void onSignal(int signalNumber) {
 
 void InterruptCleanup::install() {
     static std::once_flag once;
-    std::call_once(once, [] {
-        int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) != 0) return;
-        wakeFd = fds[1];
-        std::thread([readFd = fds[0]] {
-            unsigned char number = 0;
-            for (;;) {
-                const ssize_t n = ::read(readFd, &number, 1);
-                if (n == 1) cleanUpAndEnd(number);
-                if (n == 0 || errno != EINTR) return;
-            }
-        }).detach();
-        struct sigaction action {};
-        action.sa_handler = onSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        for (int signalNumber : kSignals) ::sigaction(signalNumber, &action, nullptr);
-    });
+    std::call_once(once, [] { SignalThread::start({SIGINT, SIGTERM, SIGHUP}, cleanUpAndEnd); });
 }
 
 InterruptCleanup::Registration::Registration(Action action) {
