@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "installer/engine/DownLoader.h"
 #include "installer/shell/Alert.h"
 #include "installer/shell/FailedViewController.h"
@@ -114,7 +116,11 @@ TEST_F(ProgressScreenTest, AFailedDownloadShowsTheFailureScreenAndRetryComesBack
 }
 
 TEST_F(ProgressScreenTest, ARetryAfterAFailedUnpackingResumesThereWithAFullBar) {
-    server().setMode("not-a-zip");
+    // The applications folder cannot be made (a file has its name): the package is sound, so a
+    // retry unpacks the same archive again.
+    server().setMode("normal");
+    std::filesystem::remove_all(applications);
+    testing_system::writeText(applications, "a file where the folder should be");
     openMainWindow();
     press(contentAs<ViewController>()->installBtn());
     ASSERT_TRUE(runUntil([&] { return contentAs<FailedViewController>() != nullptr; }));
