@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "platform/foundation/NSNumber.h"
 
@@ -66,36 +67,45 @@ T callScalarGetter(NSObject* object, SEL sel, IMP imp) {
     return reinterpret_cast<T (*)(NSObject*, SEL)>(imp.fn)(object, sel);
 }
 
+// The one table of the scalar types key-value coding sets and reads: calls `use` with a value of
+// the C++ type that the one-character encoding `type` stands for (enumerations share their
+// underlying type's encoding), and answers false for any other encoding.
+template <class Use>
+bool withScalarType(const std::string& type, Use&& use) {
+    switch (type.size() == 1 ? type[0] : 0) {
+        case 'B': use(bool{}); return true;
+        case 'c': use(static_cast<signed char>(0)); return true;
+        case 'C': use(static_cast<unsigned char>(0)); return true;
+        case 's': use(short{}); return true;
+        case 'S': use(static_cast<unsigned short>(0)); return true;
+        case 'i': use(int{}); return true;
+        case 'I': use(unsigned{}); return true;
+        case 'q': use(static_cast<long long>(0)); return true;
+        case 'Q': use(static_cast<unsigned long long>(0)); return true;
+        case 'd': use(double{}); return true;
+        case 'f': use(float{}); return true;
+        default: return false;
+    }
+}
+
 // Writes value into storage of the given encoding; answers whether the encoding is one we know.
 bool storeScalar(const std::string& type, void* storage, NSObject* object, const NSString& key, const NSKeyValue& value) {
-    long long i = 0;
-    double d = 0;
-    switch (type.size() == 1 ? type[0] : 0) {
-        case 'B':
+    const bool scalar = withScalarType(type, [&](auto sample) {
+        using T = decltype(sample);
+        double d = 0;
+        long long i = 0;
+        if constexpr (std::is_same_v<T, bool>) {
             if (!numericValue(value, d)) invalid(object, key, value, "a Boolean");
-            *static_cast<bool*>(storage) = d != 0;
-            return true;
-        case 'c': case 'C': case 's': case 'S': case 'i': case 'I': case 'q': case 'Q':
-            if (!integerValue(value, i)) invalid(object, key, value, "an integer");
-            switch (type[0]) {
-                case 'c': *static_cast<signed char*>(storage) = static_cast<signed char>(i); break;
-                case 'C': *static_cast<unsigned char*>(storage) = static_cast<unsigned char>(i); break;
-                case 's': *static_cast<short*>(storage) = static_cast<short>(i); break;
-                case 'S': *static_cast<unsigned short*>(storage) = static_cast<unsigned short>(i); break;
-                case 'i': *static_cast<int*>(storage) = static_cast<int>(i); break;
-                case 'I': *static_cast<unsigned*>(storage) = static_cast<unsigned>(i); break;
-                case 'q': *static_cast<long long*>(storage) = i; break;
-                default: *static_cast<unsigned long long*>(storage) = static_cast<unsigned long long>(i); break;
-            }
-            return true;
-        case 'd':
-        case 'f':
+            *static_cast<T*>(storage) = d != 0;
+        } else if constexpr (std::is_floating_point_v<T>) {
             if (!numericValue(value, d)) invalid(object, key, value, "a number");
-            if (type[0] == 'd') *static_cast<double*>(storage) = d;
-            else *static_cast<float*>(storage) = static_cast<float>(d);
-            return true;
-        default: break;
-    }
+            *static_cast<T*>(storage) = static_cast<T>(d);
+        } else {
+            if (!integerValue(value, i)) invalid(object, key, value, "an integer");
+            *static_cast<T*>(storage) = static_cast<T>(i);
+        }
+    });
+    if (scalar) return true;
     auto storeGeometry = [&](auto sample) {
         using G = decltype(sample);
         if (type != objc::encodingOf<G>()) return false;
@@ -142,20 +152,11 @@ void NSSetValueForKey(NSObject* object, const NSKeyValue& value, const NSString&
             throw NSUnknownKeyException(where(object, "setValue:forKey:") + ": the setter for the key " + name +
                                         " takes a value of type " + arg + ", which cannot be set by name");
         }
-        switch (arg.size() == 1 ? arg[0] : 0) {
-            case 'B': return callScalarSetter(object, sel, imp, *reinterpret_cast<bool*>(storage));
-            case 'c': return callScalarSetter(object, sel, imp, *reinterpret_cast<signed char*>(storage));
-            case 'C': return callScalarSetter(object, sel, imp, *reinterpret_cast<unsigned char*>(storage));
-            case 's': return callScalarSetter(object, sel, imp, *reinterpret_cast<short*>(storage));
-            case 'S': return callScalarSetter(object, sel, imp, *reinterpret_cast<unsigned short*>(storage));
-            case 'i': return callScalarSetter(object, sel, imp, *reinterpret_cast<int*>(storage));
-            case 'I': return callScalarSetter(object, sel, imp, *reinterpret_cast<unsigned*>(storage));
-            case 'q': return callScalarSetter(object, sel, imp, *reinterpret_cast<long long*>(storage));
-            case 'Q': return callScalarSetter(object, sel, imp, *reinterpret_cast<unsigned long long*>(storage));
-            case 'd': return callScalarSetter(object, sel, imp, *reinterpret_cast<double*>(storage));
-            case 'f': return callScalarSetter(object, sel, imp, *reinterpret_cast<float*>(storage));
-            default: break;
-        }
+        const bool called = withScalarType(arg, [&](auto sample) {
+            using T = decltype(sample);
+            callScalarSetter(object, sel, imp, *reinterpret_cast<T*>(storage));
+        });
+        if (called) return;
         if (arg == objc::encodingOf<CGPoint>()) return objc::send<void>(object, sel, *reinterpret_cast<CGPoint*>(storage));
         if (arg == objc::encodingOf<CGSize>()) return objc::send<void>(object, sel, *reinterpret_cast<CGSize*>(storage));
         return objc::send<void>(object, sel, *reinterpret_cast<CGRect*>(storage));
@@ -212,20 +213,11 @@ NSKeyValue NSValueForKey(NSObject* object, const NSString& key) {
             }
             return Ref<NSObject>(objc::send<NSObject*>(object, sel));
         }
-        switch (ret.size() == 1 ? ret[0] : 0) {
-            case 'B': return scalarResult(callScalarGetter<bool>(object, sel, imp));
-            case 'c': return scalarResult(callScalarGetter<signed char>(object, sel, imp));
-            case 'C': return scalarResult(callScalarGetter<unsigned char>(object, sel, imp));
-            case 's': return scalarResult(callScalarGetter<short>(object, sel, imp));
-            case 'S': return scalarResult(callScalarGetter<unsigned short>(object, sel, imp));
-            case 'i': return scalarResult(callScalarGetter<int>(object, sel, imp));
-            case 'I': return scalarResult(callScalarGetter<unsigned>(object, sel, imp));
-            case 'q': return scalarResult(callScalarGetter<long long>(object, sel, imp));
-            case 'Q': return scalarResult(callScalarGetter<unsigned long long>(object, sel, imp));
-            case 'd': return scalarResult(callScalarGetter<double>(object, sel, imp));
-            case 'f': return scalarResult(callScalarGetter<float>(object, sel, imp));
-            default: break;
-        }
+        NSKeyValue result;
+        const bool read = withScalarType(ret, [&](auto sample) {
+            result = scalarResult(callScalarGetter<decltype(sample)>(object, sel, imp));
+        });
+        if (read) return result;
         if (ret == objc::encodingOf<CGPoint>()) return objc::send<CGPoint>(object, sel);
         if (ret == objc::encodingOf<CGSize>()) return objc::send<CGSize>(object, sel);
         if (ret == objc::encodingOf<CGRect>()) return objc::send<CGRect>(object, sel);
@@ -242,10 +234,8 @@ NSKeyValue NSValueForKey(NSObject* object, const NSString& key) {
     void* p = ivar_getAddress(ivar, object);
     if (type == "@\"NSString\"") return *static_cast<NSString*>(p);
     if (type[0] == '@') return object_getIvar(object, ivar);
-    if (type == "B") return *static_cast<bool*>(p);
-    if (type == "q") return static_cast<NSInteger>(*static_cast<long long*>(p));
-    if (type == "i") return static_cast<NSInteger>(*static_cast<int*>(p));
-    if (type == "d") return *static_cast<double*>(p);
+    NSKeyValue result;
+    if (withScalarType(type, [&](auto sample) { result = scalarResult(*static_cast<decltype(sample)*>(p)); })) return result;
     if (type == objc::encodingOf<CGPoint>()) return *static_cast<CGPoint*>(p);
     if (type == objc::encodingOf<CGSize>()) return *static_cast<CGSize*>(p);
     if (type == objc::encodingOf<CGRect>()) return *static_cast<CGRect*>(p);

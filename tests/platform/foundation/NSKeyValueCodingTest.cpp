@@ -36,6 +36,9 @@ class Plain : public NSObject {
 public:
     OBJC_IVAR(NSString, _name)
     OBJC_IVAR(double, _ratio)
+    OBJC_IVAR(float, _weight)
+    OBJC_IVAR(unsigned short, _count)
+    OBJC_IVAR(bool, _hidden)
 };
 OBJC_CLASS_IMPLEMENTATION(Plain);
 
@@ -86,6 +89,15 @@ TEST(KeyValueCoding, IvarsServeWhenThereIsNoAccessor) {
     EXPECT_EQ(p->_name, NSString("pixo"));
     EXPECT_EQ(p->_ratio, 0.75);
     EXPECT_EQ(std::get<NSString>(NSValueForKey(p, "name")), NSString("pixo"));
+    // Every scalar type that can be set by name can be read back by name.
+    NSSetValueForKey(p, 0.5, "weight");
+    NSSetValueForKey(p, NSInteger(65535), "count");
+    NSSetValueForKey(p, true, "hidden");
+    EXPECT_EQ(p->_weight, 0.5f);
+    EXPECT_EQ(std::get<double>(NSValueForKey(p, "weight")), 0.5);
+    EXPECT_EQ(std::get<NSInteger>(NSValueForKey(p, "count")), 65535);
+    EXPECT_TRUE(std::get<bool>(NSValueForKey(p, "hidden")));
+    EXPECT_EQ(std::get<double>(NSValueForKey(p, "ratio")), 0.75);
 }
 
 TEST(KeyValueCoding, UnknownKeysAndWrongValuesAreClearErrors) {
