@@ -117,7 +117,7 @@ public:
     // ViewLayoutEngine), then layout on this view and its descendants that need it, parents first.
     void layoutSubtreeIfNeeded();
 
-    // ---- constraint-based layout (NSView+Constraints.cpp) ----
+    // ---- constraint-based layout (NSView_Constraints.cpp) ----
     // YES (the default) for views made in code or from interface files: the frame and the
     // autoresizing mask decide where the view is, and stand as required constraints when
     // constraints mention the view. NO for views that constraints place and size.
