@@ -41,7 +41,7 @@ void DownLoader::installPackage(std::shared_ptr<ReplacedCopy> replaced) {
     NSString signatureURL = packageURL->absoluteString() + ".sig";
     Ref<ZipModel> record = zip();
 
-    DispatchQueue::global()->async([=, self = Ref<DownLoader>(this)] {
+    DispatchQueue::global()->async([=, self = Ref<DownLoader>(this)]() mutable {
         std::shared_ptr<PackageEarlyUnpacker> early = record ? record->takeEarlyUnpacker() : nullptr;
         bool success = true;
         // A package that cannot be read or trusted is no use to a retry; a destination that
@@ -70,6 +70,8 @@ void DownLoader::installPackage(std::shared_ptr<ReplacedCopy> replaced) {
         // What was unpacked early and not taken over goes before the outcome is reported.
         early.reset();
         if (replaced) replaced->settle(success);
+        // Gone before the outcome is posted: the process may end as soon as it is reported.
+        replaced.reset();
         // An unusable package goes, so that a retry downloads it again instead of failing on it.
         if (packageUnusable) NSFileManager::defaultManager()->removeItemAtPath(archivePath);
         DispatchQueue::main()->async([self, success, archivePath] { self->finishInstall(success, archivePath); });

@@ -10,19 +10,21 @@
 
 namespace {
 
+// Never destroyed: work on a dispatch thread may still end (and release its registration) while
+// the process exits and destroys its statics.
 std::mutex& commitLock() {
-    static std::mutex lock;
-    return lock;
+    static auto* lock = new std::mutex;
+    return *lock;
 }
 
 std::mutex& registryLock() {
-    static std::mutex lock;
-    return lock;
+    static auto* lock = new std::mutex;
+    return *lock;
 }
 
 std::map<unsigned long, InterruptCleanup::Action>& actions() {
-    static std::map<unsigned long, InterruptCleanup::Action> registered;
-    return registered;
+    static auto* registered = new std::map<unsigned long, InterruptCleanup::Action>;
+    return *registered;
 }
 
 unsigned long nextId = 1;

@@ -174,8 +174,9 @@ Failure copyEntry(const std::string& source, const std::string& destination) {
 }  // namespace
 
 NSFileManager* NSFileManager::defaultManager() {
-    static const Ref<NSFileManager> manager = make<NSFileManager>();
-    return manager.get();
+    // Never destroyed: a worker thread may still remove files while the process exits.
+    static NSFileManager* manager = make<NSFileManager>().leak();
+    return manager;
 }
 
 bool NSFileManager::fileExistsAtPath(const NSString& path) const { return fileExistsAtPath(path, nullptr); }
