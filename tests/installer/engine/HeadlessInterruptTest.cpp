@@ -21,14 +21,7 @@ using testing_system::writeText;
 
 namespace {
 
-class HeadlessInterruptTest : public HeadlessTest {
-protected:
-    void installOldCopy() const {
-        fs::create_directories(sandbox.product() + "/Contents/MacOS");
-        writeText(sandbox.product() + "/Contents/Old.txt", "old");
-        writeText(sandbox.product() + "/Contents/MacOS/VelmoPixo", "the old program");
-    }
-};
+class HeadlessInterruptTest : public HeadlessTest {};
 
 // A replacement interrupted while the package is being unpacked (as it downloads, slowly): the
 // installed copy has not been touched, and what was unpacked goes — at once when the installer
