@@ -1,7 +1,7 @@
 # Warnings, visibility and sanitizers shared by every target of the project.
 add_library(zr_options INTERFACE)
 target_compile_options(zr_options INTERFACE
-  -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Wno-missing-field-initializers)
+  -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Woverloaded-virtual -Wno-missing-field-initializers)
 set(ZR_GCC $<CXX_COMPILER_ID:GNU>)
 target_compile_options(zr_options INTERFACE $<${ZR_GCC}:-Wshadow=local>)
 # Clang (the fuzz build) expands a class's registration, a fold over every line of its body,

@@ -8,7 +8,7 @@
 #include "platform/dispatch/DispatchThreadPool.h"
 #include "platform/dispatch/DispatchTimerThread.h"
 #include "platform/dispatch/DispatchWorkItem.h"
-#include "platform/dispatch/MainThread.h"
+#include "platform/runtime/MainThread.h"
 #include "platform/dispatch/NSRunLoop.h"
 
 OBJC_CLASS_IMPLEMENTATION(DispatchQueue);

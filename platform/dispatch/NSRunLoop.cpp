@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "platform/dispatch/IdleEventSource.h"
-#include "platform/dispatch/MainThread.h"
+#include "platform/runtime/MainThread.h"
 
 // Registers a run for stop() for as long as it lasts, also when a block throws out of it.
 class NSRunLoop::RunScope {

@@ -6,6 +6,7 @@
 #include "platform/quartz/CATransaction.h"
 
 OBJC_CLASS_IMPLEMENTATION(CALayer);
+OBJC_MAIN_THREAD_ONLY(CALayer);
 
 const NSString kCAGravityCenter("center");
 const NSString kCAGravityTop("top");

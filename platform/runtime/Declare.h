@@ -19,10 +19,13 @@
 //
 // A front (`mouseDown(e)`) always dispatches through the runtime on the object's current class;
 // the implementation (`mouseDownImpl(e)`) is the class's own code. Inside an implementation the
-// inherited behaviour is `Super::mouseDownImpl(e)`.
+// inherited behaviour is `Super::mouseDownImpl(e)`. Fronts are declared `virtual … final`, so that
+// a subclass cannot hide one by writing a function of the same name (an error, or a warning of
+// -Woverloaded-virtual for another signature): only the implementation is overridden.
 //
 // Each declaration leaves in the class body a constant description of itself (member pointers,
-// selector, names), keyed by its line within the class. Nothing in a header instantiates call
+// selector, names), keyed by its place among the class's declarations (__COUNTER__, so that a
+// table macro may declare several on one line). Nothing in a header instantiates call
 // thunks or runs at load: OBJC_CLASS_IMPLEMENTATION, compiled once in the class's .cpp, walks the
 // descriptions in declaration order and installs every one of them when the library is loaded.
 // A declaration cannot be left unregistered, and a class without its implementation line fails
@@ -83,11 +86,11 @@ SEL cachedSelector() {
 
 // ---- declarations, as the class body records them -------------------------------------------
 
-// The key of a declaration: its line, counted from the class's OBJC_CLASS line.
-template <int Line>
-struct DeclarationLine {};
-// A class body holds at most this many lines between OBJC_CLASS and its last declaration.
-inline constexpr int kMaxDeclarationLines = 512;
+// The key of a declaration: its place in the class body, counted from the class's OBJC_CLASS.
+template <int Index>
+struct DeclarationIndex {};
+// A class body holds at most this many declarations (with those of classes nested in it).
+inline constexpr int kMaxDeclarations = 128;
 // The tag of the overload every class declares so that its ancestors' declarations stay hidden.
 struct NoDeclaration {};
 
@@ -360,24 +363,24 @@ struct ClassRegistrar {
     template <class C>
     static bool registerClass() {
         Class cls = C::staticClass();
-        [cls]<int... Line>(std::integer_sequence<int, Line...>) {
-            (registerAt<C, Line>(cls), ...);
-        }(std::make_integer_sequence<int, kMaxDeclarationLines>{});
+        [cls]<int... Index>(std::integer_sequence<int, Index...>) {
+            (registerAt<C, Index>(cls), ...);
+        }(std::make_integer_sequence<int, kMaxDeclarations>{});
         return true;
     }
 
 private:
-    // The description recorded at a line of C, as a constant whose members can be template
+    // The description recorded at a place of C, as a constant whose members can be template
     // arguments.
-    template <class C, int Line>
+    template <class C, int Index>
     struct At {
-        static constexpr auto value = C::objcDeclaration_(DeclarationLine<Line>{});
+        static constexpr auto value = C::objcDeclaration_(DeclarationIndex<Index>{});
     };
 
-    template <class C, int Line>
+    template <class C, int Index>
     static void registerAt(Class cls) {
-        if constexpr (requires { C::objcDeclaration_(DeclarationLine<Line>{}); }) {
-            constexpr const auto& d = At<C, Line>::value;
+        if constexpr (requires { C::objcDeclaration_(DeclarationIndex<Index>{}); }) {
+            constexpr const auto& d = At<C, Index>::value;
             if constexpr (d.kind == DeclarationKind::method) {
                 installDeclaredMethod(cls, d.selector(), impOfMember<C, d.impl>());
             } else if constexpr (d.kind == DeclarationKind::override) {
@@ -443,7 +446,7 @@ public:                                                                         
     using Self = Cls;                                                                                      \
     using Super = Base;                                                                                    \
     static constexpr const char* objcClassName_ = runtimeName;                                             \
-    static constexpr int objcFirstLine_ = __LINE__;                                                        \
+    static constexpr int objcFirstDeclaration_ = __COUNTER__;                                              \
     static Class staticClass();                                                                            \
     static void objcDeclaration_(::objc::detail::NoDeclaration);                                           \
     friend struct ::objc::detail::ClassRegistrar;                                                          \
@@ -451,13 +454,12 @@ public:                                                                         
                                                                                                            \
 public:
 
-// Records one declaration (a constant description) under its line within the class.
-#define OBJC_DECLARATION_(...)                                                                             \
-    static_assert(__LINE__ - objcFirstLine_ < ::objc::detail::kMaxDeclarationLines,                        \
-                  "the class body is too long for its declarations to be found");                          \
-    static constexpr auto objcDeclaration_(::objc::detail::DeclarationLine<__LINE__ - objcFirstLine_>) {   \
-        return __VA_ARGS__;                                                                                \
-    }
+// Records one declaration (a constant description) under its place within the class.
+#define OBJC_DECLARATION_(...) OBJC_DECLARATION_AT_(__COUNTER__ - objcFirstDeclaration_, __VA_ARGS__)
+#define OBJC_DECLARATION_AT_(index, ...)                                                                   \
+    static_assert(index < ::objc::detail::kMaxDeclarations,                                                \
+                  "the class declares too many methods and properties for them to be found");              \
+    static constexpr auto objcDeclaration_(::objc::detail::DeclarationIndex<index>) { return __VA_ARGS__; }
 
 // A new dynamic method: the front `name(args)` dispatching `selector`, and the declaration of the
 // class's implementation `nameImpl(args)`.
@@ -467,8 +469,8 @@ public:
 // `key` names its implementation `keyImpl`.
 #define OBJC_METHOD_AS(Ret, name, key, selector, ...)                                                     \
     static SEL objcSel_##key() { return ::objc::detail::cachedSelector<selector>(); }                     \
-    Ret name(OBJC_PP_PARAMS(__VA_ARGS__)) {                                                                \
-        return ::objc::send<Ret>(this, objcSel_##key() OBJC_PP_ARGS(__VA_ARGS__));                         \
+    virtual Ret name(OBJC_PP_PARAMS(__VA_ARGS__)) final {                                                  \
+        return ::objc::detail::sendFromFront<Ret>(this, objcClassName_, objcSel_##key() OBJC_PP_ARGS(__VA_ARGS__)); \
     }                                                                                                      \
     Ret key##Impl(OBJC_PP_PARAMS(__VA_ARGS__));                                                            \
     OBJC_DECLARATION_(::objc::detail::MethodDeclaration{&Self::key##Impl, &Self::objcSel_##key})
@@ -500,11 +502,12 @@ public:
     Storage _##name{};                                                                                      \
     static SEL objcSel_##name() { return ::objc::detail::cachedSelector<#name>(); }                         \
     static SEL objcSel_##setter() { return ::objc::detail::cachedSelector<#setter ":">(); }                 \
-    ::objc::detail::PropertyTraits<Storage>::Get name() {                                                   \
-        return ::objc::send<::objc::detail::PropertyTraits<Storage>::Get>(this, objcSel_##name());          \
+    virtual ::objc::detail::PropertyTraits<Storage>::Get name() final {                                     \
+        return ::objc::detail::sendFromFront<::objc::detail::PropertyTraits<Storage>::Get>(                 \
+            this, objcClassName_, objcSel_##name());                                                        \
     }                                                                                                       \
-    void setter(::objc::detail::PropertyTraits<Storage>::Set value) {                                       \
-        ::objc::send<void>(this, objcSel_##setter(), value);                                                \
+    virtual void setter(::objc::detail::PropertyTraits<Storage>::Set value) final {                         \
+        ::objc::detail::sendFromFront<void>(this, objcClassName_, objcSel_##setter(), value);               \
     }
 
 #define OBJC_PROPERTY_RECORD_(name, setter)                                                                 \
@@ -531,6 +534,12 @@ public:
     }                                                                                                       \
     [[maybe_unused]] static const bool OBJC_PP_CAT(objcRegistered_, __COUNTER__) =                          \
         ::objc::detail::ClassRegistrar::registerClass<Cls>()
+
+// Marks Cls and its subclasses as taking messages on the main thread only (class_setMainThreadOnly).
+// Use beside OBJC_CLASS_IMPLEMENTATION.
+#define OBJC_MAIN_THREAD_ONLY(Cls)                                                                          \
+    [[maybe_unused]] static const bool OBJC_PP_CAT(objcMainThreadOnly_, __COUNTER__) =                      \
+        (class_setMainThreadOnly(Cls::staticClass()), true)
 
 // Lists a property that an extension adds to Cls (its accessors are the extension's methods) with
 // its attribute text ("T@\"NSColor\",&,N"). Use at namespace scope in the extension's .cpp.

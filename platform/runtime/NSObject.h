@@ -14,7 +14,7 @@ public:
     // The root's part of what OBJC_CLASS gives every class (it has no superclass).
     using Self = NSObject;
     static constexpr const char* objcClassName_ = "NSObject";
-    static constexpr int objcFirstLine_ = __LINE__;
+    static constexpr int objcFirstDeclaration_ = __COUNTER__;
     static Class staticClass();
     static void objcDeclaration_(objc::detail::NoDeclaration);
     friend struct objc::detail::ClassRegistrar;

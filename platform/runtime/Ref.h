@@ -23,11 +23,21 @@ PLATFORM_API void objc_weakBoxRetain(WeakBox* box);
 PLATFORM_API void objc_weakBoxRelease(WeakBox* box);
 PLATFORM_API NSObject* objc_weakBoxLoadRetained(WeakBox* box);  // nil once the object is gone
 
+// Marks a function whose result must not outlive the object it is called on: clang warns
+// (-Wdangling, an error under the project's -Werror) where a raw pointer is kept from a temporary
+// Ref. GCC has no such check.
+#if defined(__clang__)
+#define ZR_LIFETIMEBOUND [[clang::lifetimebound]]
+#else
+#define ZR_LIFETIMEBOUND
+#endif
+
 struct AdoptRef {};
 inline constexpr AdoptRef adoptRef{};
 
 // A strong reference. Converts to a plain pointer so it can be passed where a borrowed object is
 // expected; a plain pointer kept beyond the Ref's life dangles, so store Refs, pass pointers.
+// (`NSView* v = make<NSView>();` dangles at once; clang rejects it, see ZR_LIFETIMEBOUND.)
 template <class T>
 class Ref {
 public:
@@ -60,10 +70,10 @@ public:
         return *this;
     }
 
-    T* get() const { return p_; }
+    T* get() const ZR_LIFETIMEBOUND { return p_; }
     T* operator->() const { return p_; }
     T& operator*() const { return *p_; }
-    operator T*() const { return p_; }
+    operator T*() const ZR_LIFETIMEBOUND { return p_; }
     explicit operator bool() const { return p_ != nullptr; }
 
     // Gives up ownership without releasing.

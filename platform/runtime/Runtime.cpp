@@ -1,6 +1,7 @@
 #include "platform/runtime/Runtime.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
@@ -9,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/runtime/MainThread.h"
 #include "platform/runtime/NSObject.h"
 
 struct objc_selector {
@@ -40,6 +42,8 @@ struct objc_class {
     // Declared classes are C++ classes; classes made by objc_allocateClassPair add no storage.
     bool declared = false;
     bool registered = false;
+    // Its instances (and those of its subclasses) take messages on the main thread only.
+    bool mainThreadOnly = false;
     NSObject* (*factory)() = nullptr;
     std::vector<std::unique_ptr<objc_method>> methods;
     std::unordered_map<SEL, objc_method*> methodIndex;
@@ -75,6 +79,13 @@ objc_method* findMethod(Class cls, SEL sel) {
         if (objc_method* m = findOwnMethod(c, sel)) return m;
     }
     return nullptr;
+}
+
+[[maybe_unused]] bool isMainThreadOnly(Class cls) {
+    for (; cls; cls = cls->superclass) {
+        if (cls->mainThreadOnly) return true;
+    }
+    return false;
 }
 
 bool isSubclass(Class cls, Class ancestor) {
@@ -203,6 +214,11 @@ bool class_isSubclassOf(Class cls, Class ancestor) {
     if (!cls || !ancestor) return false;
     std::shared_lock guard(tables().lock);
     return isSubclass(cls, ancestor);
+}
+
+void class_setMainThreadOnly(Class cls) {
+    std::unique_lock guard(tables().lock);
+    cls->mainThreadOnly = true;
 }
 
 bool class_respondsToSelector(Class cls, SEL sel) {
@@ -476,10 +492,25 @@ void installDeclaredProperty(Class cls, const char* name, const std::string& att
 IMP lookupForSend(const NSObject* receiver, Class startClass, SEL sel) {
     {
         std::shared_lock guard(tables().lock);
+#ifndef NDEBUG
+        if (!isMainThread() && isMainThreadOnly(object_getClass(receiver))) {
+            std::fprintf(stderr, "-[%s %s] sent off the main thread: views, windows and layers take messages on the "
+                         "main thread only (hand the work over with DispatchQueue::main()->async)\n",
+                         object_getClassName(receiver), sel_getName(sel));
+            std::abort();
+        }
+#endif
         if (objc_method* m = startClass ? findMethod(startClass, sel) : nullptr) return m->imp;
     }
     throw UnrecognizedSelector(std::string("-[") + object_getClassName(receiver) + " " + sel_getName(sel) +
                                "]: unrecognized selector sent to instance " + addressText(receiver));
+}
+
+void checkFrontReceiver(const NSObject* receiver, const char* className, SEL sel) {
+    if (receiver) return;
+    std::fprintf(stderr, "-[%s %s] called through nil: check the reference first, or use objc::send, which "
+                 "answers nil with zero\n", className, sel_getName(sel));
+    std::abort();
 }
 
 void throwSignatureMismatch(const NSObject* receiver, SEL sel, const char* expected, const IMP& found) {

@@ -75,6 +75,9 @@ PLATFORM_API const char* class_getName(Class cls);
 PLATFORM_API Class class_getSuperclass(Class cls);
 PLATFORM_API bool class_isSubclassOf(Class cls, Class ancestor);  // cls == ancestor counts
 PLATFORM_API bool class_respondsToSelector(Class cls, SEL sel);
+// Views, windows and layers belong to the main thread: a debug build stops a message sent from
+// another thread to an instance of such a class (or of a subclass), naming class and selector.
+PLATFORM_API void class_setMainThreadOnly(Class cls);
 
 // Methods
 PLATFORM_API Method class_getInstanceMethod(Class cls, SEL sel);  // inherited methods count

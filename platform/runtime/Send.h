@@ -36,6 +36,10 @@ PLATFORM_API IMP lookupForSend(const NSObject* receiver, Class startClass, SEL s
 [[noreturn]] PLATFORM_API void throwWrongArgumentClass(const NSObject* argument, Class expected);
 PLATFORM_API bool objectIsKindOf(const NSObject* obj, Class cls);
 
+// Stops the program with a message naming the class and selector when a front is called
+// through nil.
+PLATFORM_API void checkFrontReceiver(const NSObject* receiver, const char* className, SEL sel);
+
 template <class A>
 decltype(auto) normalizeArgument(A&& a) {
     using Bare = std::remove_cv_t<std::remove_reference_t<A>>;
@@ -99,6 +103,22 @@ R send(const NSObject* receiver, SEL sel, A&&... args) {
     NSObject* self = const_cast<NSObject*>(receiver);
     return detail::sendFrom<R>(object_getClass(self), self, sel, std::forward<A>(args)...);
 }
+
+namespace PLATFORM_HIDDEN detail {
+// What a front (the method OBJC_METHOD declares) sends. A front called through nil is a
+// programming error, and undefined behaviour in C++ (a member call on a null pointer): a debug
+// build stops there, naming the front's class and selector. objc::send is the call for a
+// receiver that may be nil.
+template <class R, class... A>
+R sendFromFront(const NSObject* receiver, const char* className, SEL sel, A&&... args) {
+#ifndef NDEBUG
+    checkFrontReceiver(receiver, className, sel);
+#else
+    (void)className;
+#endif
+    return send<R>(receiver, sel, std::forward<A>(args)...);
+}
+}  // namespace detail
 
 // Sends sel starting the lookup at the superclass of cls: the inherited implementation.
 template <class R, class... A>

@@ -7,6 +7,7 @@
 #include "platform/ui/ViewLayoutEngine.h"
 
 OBJC_CLASS_IMPLEMENTATION(NSView);
+OBJC_MAIN_THREAD_ONLY(NSView);
 
 const NSString NSViewHiddenDidChangeNotification{"NSViewHiddenDidChangeNotification"};
 

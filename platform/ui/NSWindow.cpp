@@ -14,6 +14,7 @@
 #include "platform/ui/WindowRenderer.h"
 
 OBJC_CLASS_IMPLEMENTATION(NSWindow);
+OBJC_MAIN_THREAD_ONLY(NSWindow);
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "installer/engine/DownLoader.h"
 #include "installer/engine/InstallNotifications.h"
 #include "installer/engine/InstallerSettings.h"
-#include "platform/dispatch/MainThread.h"
+#include "platform/runtime/MainThread.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSUserDefaults.h"

@@ -16,7 +16,7 @@ class NibConstraintScreen : public NSViewController {
     OBJC_CLASS(NibConstraintScreen, NSViewController)
 public:
     OBJC_PROPERTY(Weak<NSLayoutConstraint>, boxWidth, setBoxWidth)
-    OBJC_PROPERTY(Weak<NSTextField>, title, setTitle)
+    OBJC_PROPERTY(Weak<NSTextField>, titleLabel, setTitleLabel)
     OBJC_PROPERTY(Weak<NSView>, box, setBox)
     OBJC_PROPERTY(Weak<NSView>, framed, setFramed)
 };
@@ -55,7 +55,7 @@ const char* const kScreen = R"(<storyboard initialController="main">
         </constraints>
       </view>
       <outlet property="boxWidth" destination="boxWidth"/>
-      <outlet property="title" destination="title"/>
+      <outlet property="titleLabel" destination="title"/>
       <outlet property="box" destination="box"/>
       <outlet property="framed" destination="framed"/>
     </viewController>
@@ -76,7 +76,7 @@ TEST_F(InterfaceFileConstraints, ViewsAreLaidOutByTheConstraintsOfTheFile) {
     auto* screen = static_cast<NibConstraintScreen*>(made.get());
     ASSERT_TRUE(screen);
     Ref<NSView> root(screen->view());
-    Ref<NSTextField> title = screen->title();
+    Ref<NSTextField> title = screen->titleLabel();
     Ref<NSView> box = screen->box();
     Ref<NSView> framed = screen->framed();
     Ref<NSLayoutConstraint> boxWidth = screen->boxWidth();

@@ -13,7 +13,7 @@
 
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/dispatch/DispatchWorkItem.h"
-#include "platform/dispatch/MainThread.h"
+#include "platform/runtime/MainThread.h"
 #include "tests/platform/dispatch/DispatchTesting.h"
 
 using namespace std::chrono_literals;

@@ -11,7 +11,7 @@
 
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/dispatch/IdleEventSource.h"
-#include "platform/dispatch/MainThread.h"
+#include "platform/runtime/MainThread.h"
 #include "platform/dispatch/MonotonicClock.h"
 #include "tests/platform/dispatch/DispatchTesting.h"
 

@@ -78,6 +78,8 @@ protected:
 class RecordingDelegate : public DataRecorder {
     OBJC_CLASS(RecordingDelegate, DataRecorder)
 public:
+    // The recorder's fronts of the same name stay callable beside these.
+    using DataRecorder::URLSession;
     NSURLSESSION_DID_RECEIVE_RESPONSE(didReceiveResponse)
     NSURLSESSION_DID_BECOME_INVALID(didBecomeInvalid)
 

@@ -1,4 +1,4 @@
-#include "platform/dispatch/MainThread.h"
+#include "platform/runtime/MainThread.h"
 
 #include <unistd.h>
 
