@@ -5,21 +5,13 @@
 namespace InstallNotification {
 
 // Each name is made once, on first use, and kept for the life of the process.
-#define VELMO_NOTIFICATION(function, suffix)                                     \
-    const NSString& function() {                                                 \
-        static const NSString* name = new NSString("com.velmo.installer.notification." suffix); \
-        return *name;                                                            \
+#define VELMO_INSTALL_NOTIFICATION_NAME_(name, suffix, reaction, selector)                    \
+    const NSString& name() {                                                                 \
+        static const NSString* text = new NSString("com.velmo.installer.notification." suffix); \
+        return *text;                                                                        \
     }
-
-VELMO_NOTIFICATION(downloaderProgress, "downloader.progress")
-VELMO_NOTIFICATION(downloaderFinished, "downloader.finished")
-VELMO_NOTIFICATION(downloaderFailed, "downloader.failed")
-VELMO_NOTIFICATION(installerFinish, "installer.finish")
-VELMO_NOTIFICATION(installerFailed, "installer.failed")
-VELMO_NOTIFICATION(launchedFinish, "launched.finish")
-VELMO_NOTIFICATION(launchedFailed, "launched.failed")
-
-#undef VELMO_NOTIFICATION
+VELMO_INSTALL_NOTIFICATIONS(VELMO_INSTALL_NOTIFICATION_NAME_)
+#undef VELMO_INSTALL_NOTIFICATION_NAME_
 
 namespace {
 
@@ -28,15 +20,9 @@ struct Reaction {
     const char* selector;
 };
 
-const Reaction kReactions[] = {
-    {downloaderProgress, "notifyProgressDidChangedWithSender:"},
-    {downloaderFinished, "notifyDownloadFinishWithSender:"},
-    {downloaderFailed, "notifyDownloadFailedWithSender:"},
-    {installerFinish, "notifyInstalledWithSender:"},
-    {installerFailed, "notifyInstallFailedWithSender:"},
-    {launchedFinish, "notifyLaunchedWithSender:"},
-    {launchedFailed, "notifyLaunchFailedWithSender:"},
-};
+#define VELMO_INSTALL_NOTIFICATION_REACTION_ENTRY_(name, suffix, reaction, selector) {name, selector},
+const Reaction kReactions[] = {VELMO_INSTALL_NOTIFICATIONS(VELMO_INSTALL_NOTIFICATION_REACTION_ENTRY_)};
+#undef VELMO_INSTALL_NOTIFICATION_REACTION_ENTRY_
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "installer/engine/InstallPresenter.h"
+#include "installer/engine/InstallNotifications.h"
 #include "installer/engine/ReplacedCopy.h"
 #include "platform/runtime/NSObject.h"
 
@@ -33,13 +34,7 @@ public:
     void decideStart();
 
     // The reactions, one per notification (the notification itself is ignored).
-    OBJC_METHOD(void, notifyProgressDidChanged, "notifyProgressDidChangedWithSender:", NSObject*)
-    OBJC_METHOD(void, notifyDownloadFinish, "notifyDownloadFinishWithSender:", NSObject*)
-    OBJC_METHOD(void, notifyDownloadFailed, "notifyDownloadFailedWithSender:", NSObject*)
-    OBJC_METHOD(void, notifyInstalled, "notifyInstalledWithSender:", NSObject*)
-    OBJC_METHOD(void, notifyInstallFailed, "notifyInstallFailedWithSender:", NSObject*)
-    OBJC_METHOD(void, notifyLaunched, "notifyLaunchedWithSender:", NSObject*)
-    OBJC_METHOD(void, notifyLaunchFailed, "notifyLaunchFailedWithSender:", NSObject*)
+    VELMO_INSTALL_NOTIFICATION_REACTIONS
 
     // Shows the failure screen for the step with the record's cause (unknow without a record).
     void showFailure(const NSString& step);

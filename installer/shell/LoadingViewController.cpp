@@ -72,13 +72,11 @@ void LoadingViewController::viewDidLoadImpl() {
     run_->decideStart();
 }
 
-void LoadingViewController::notifyProgressDidChangedImpl(NSObject* sender) { run_->notifyProgressDidChanged(sender); }
-void LoadingViewController::notifyDownloadFinishImpl(NSObject* sender) { run_->notifyDownloadFinish(sender); }
-void LoadingViewController::notifyDownloadFailedImpl(NSObject* sender) { run_->notifyDownloadFailed(sender); }
-void LoadingViewController::notifyInstalledImpl(NSObject* sender) { run_->notifyInstalled(sender); }
-void LoadingViewController::notifyInstallFailedImpl(NSObject* sender) { run_->notifyInstallFailed(sender); }
-void LoadingViewController::notifyLaunchedImpl(NSObject* sender) { run_->notifyLaunched(sender); }
-void LoadingViewController::notifyLaunchFailedImpl(NSObject* sender) { run_->notifyLaunchFailed(sender); }
+// Each reaction is handed to the run.
+#define VELMO_FORWARD_REACTION_(name, suffix, reaction, selector) \
+    void LoadingViewController::reaction##Impl(NSObject* sender) { run_->reaction(sender); }
+VELMO_INSTALL_NOTIFICATIONS(VELMO_FORWARD_REACTION_)
+#undef VELMO_FORWARD_REACTION_
 
 void LoadingViewController::showProgress(double fraction) {
     Ref<ProgressView> bar = progressView();

@@ -43,13 +43,7 @@ public:
 
     OBJC_OVERRIDE(void, viewDidLoad)
 
-    OBJC_METHOD(void, notifyProgressDidChanged, "notifyProgressDidChangedWithSender:", NSObject*)
-    OBJC_METHOD(void, notifyDownloadFinish, "notifyDownloadFinishWithSender:", NSObject*)
-    OBJC_METHOD(void, notifyDownloadFailed, "notifyDownloadFailedWithSender:", NSObject*)
-    OBJC_METHOD(void, notifyInstalled, "notifyInstalledWithSender:", NSObject*)
-    OBJC_METHOD(void, notifyInstallFailed, "notifyInstallFailedWithSender:", NSObject*)
-    OBJC_METHOD(void, notifyLaunched, "notifyLaunchedWithSender:", NSObject*)
-    OBJC_METHOD(void, notifyLaunchFailed, "notifyLaunchFailedWithSender:", NSObject*)
+    VELMO_INSTALL_NOTIFICATION_REACTIONS
 
     // Shows the failure screen for the step with the record's cause.
     void showFailure(const NSString& step) { run_->showFailure(step); }
