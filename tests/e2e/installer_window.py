@@ -48,7 +48,7 @@ class InstallerWindow:
                     return window, (geometry["X"], geometry["Y"])
             return None
 
-        self.id, self.origin = wait_until(main_window, f"a {size[0]}x{size[1]} window of process {self.pid}", limit)
+        self.id, self.origin = wait_until(main_window, f"a {size[0]:g}x{size[1]:g} window of process {self.pid}", limit)
 
     def shown(self) -> bool:
         return self.id in self._visible_windows()

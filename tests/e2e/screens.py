@@ -1,47 +1,33 @@
 """Where the installer's window shows what, and how a picture of it tells the screens apart.
 
-Frames are in points from the bottom-left corner of the window's content (as the storyboard and
-the question's interface file give them); pictures are in pixels from the window's top-left
-corner, title bar included."""
+Frames are in points from the bottom-left corner of the window's content, read from the storyboard
+and the question's interface file by the views' ids; pictures are in pixels from the window's
+top-left corner, title bar included."""
 
-from typing import NamedTuple
-
+from interface_frames import MAIN_STORYBOARD, QUESTION_INTERFACE, Frame, content_size, frame
 from rgb_image import RgbImage
 
-CONTENT_WIDTH, CONTENT_HEIGHT = 760, 500
+CONTENT_WIDTH, CONTENT_HEIGHT = content_size(MAIN_STORYBOARD, "main")
+# The window draws its title bar itself (NSWindow::titleBarHeight) and the close button on it
+# (WindowTitleBar), so these two are the platform's, not the storyboard's.
 TITLE_BAR_HEIGHT = 28
 # From the window's top-left corner, in points.
 CLOSE_BUTTON = (16, 14)
 
-
-class Frame(NamedTuple):
-    x: float
-    y: float
-    width: float
-    height: float
-
-    def centre(self) -> tuple[float, float]:
-        return self.x + self.width / 2, self.y + self.height / 2
-
-    def fill_spot(self) -> tuple[float, float]:
-        """A point of a button's face that its title never covers: in the middle, near the top."""
-        return self.x + self.width / 2, self.y + self.height - 5
-
-
 # The welcome screen.
-INSTALL_BUTTON = Frame(60, 70, 200, 48)
-AGREEMENT_CHECK = Frame(60, 152, 18, 18)
-AGREEMENT_LINK = Frame(86, 148, 330, 24)
+INSTALL_BUTTON = frame(MAIN_STORYBOARD, "welcome", "install")
+AGREEMENT_CHECK = frame(MAIN_STORYBOARD, "welcome", "check")
 # The progress screen.
-SLIDE = Frame(180, 190, 400, 225)
-PROGRESS_BAR = Frame(60, 28, 640, 8)
+SLIDE = frame(MAIN_STORYBOARD, "loading", "slide")
+PROGRESS_BAR = frame(MAIN_STORYBOARD, "loading", "bar")
 # The failure screen.
-RETRY_BUTTON = Frame(280, 56, 200, 48)
-FAILURE_DESCRIPTION = Frame(130, 170, 500, 88)
-# The question, drawn centred at the top of the content; frames in the question's own content.
-QUESTION_SIZE = (380, 156)
-QUESTION_BORDER_BUTTON = Frame(70, 24, 110, 34)
-QUESTION_THEME_BUTTON = Frame(200, 24, 110, 34)
+RETRY_BUTTON = frame(MAIN_STORYBOARD, "failed", "retry")
+FAILURE_DESCRIPTION = frame(MAIN_STORYBOARD, "failed", "description")
+# The question, which the window places centred at the top of its content (NSWindow::placeSheet);
+# frames in the question's own content.
+QUESTION_SIZE = frame(QUESTION_INTERFACE, None, "root")[2:]
+QUESTION_BORDER_BUTTON = frame(QUESTION_INTERFACE, None, "border")
+QUESTION_THEME_BUTTON = frame(QUESTION_INTERFACE, None, "theme")
 # A spot of plain background on every screen, away from the question and its shadow.
 BACKGROUND_SPOT = (730, 470)
 
