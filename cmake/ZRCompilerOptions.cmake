@@ -7,6 +7,9 @@ target_compile_options(zr_options INTERFACE $<${ZR_GCC}:-Wshadow=local>)
 # Clang (the fuzz build) expands a class's registration, a fold over every line of its body,
 # deeper than its default nesting limit.
 target_compile_options(zr_options INTERFACE $<$<CXX_COMPILER_ID:Clang>:-fbracket-depth=1024>)
+# Debian 12's libstdc++ calls std::get_temporary_buffer, which clang 19 reports as deprecated in
+# code it instantiates for us (std::stable_sort); a warning, not the project's fault.
+target_compile_options(zr_options INTERFACE $<$<CXX_COMPILER_ID:Clang>:-Wno-error=deprecated-declarations>)
 if(ZR_WERROR)
   target_compile_options(zr_options INTERFACE -Werror)
 endif()

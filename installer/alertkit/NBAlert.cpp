@@ -166,18 +166,18 @@ void NBAlert::sizeButton(NSButton* button) {
          fixed(button, NSLayoutAttributeHeight, s->buttonHeight())});
 }
 
-NSView* NBAlert::buttonContainer(NSView* firstButton) {
+Ref<NSView> NBAlert::buttonContainer(NSView* firstButton) {
     if (firstButton) {
-        if (Ref<NSView> shared = firstButton->superview()) return shared.get();
+        if (Ref<NSView> shared = firstButton->superview()) return shared;
     }
     auto container = make<NSView>();
     addToContent(content(), container.get());
-    return container.get();
+    return container;
 }
 
 void NBAlert::addConfirmButtonImpl(NSButton* button) {
     if (!button) return;
-    NSView* parent = setting()->isCentred() ? buttonContainer(cancelButton().get()) : content();
+    Ref<NSView> parent = setting()->isCentred() ? buttonContainer(cancelButton().get()) : Ref<NSView>(content());
     parent->addSubview(button);
     sizeButton(button);
     _confirmButton = button;
@@ -187,7 +187,7 @@ void NBAlert::addConfirmButtonImpl(NSButton* button) {
 
 void NBAlert::addCancelButtonImpl(NSButton* button) {
     if (!button) return;
-    NSView* parent = setting()->isCentred() ? buttonContainer(confirmButton().get()) : content();
+    Ref<NSView> parent = setting()->isCentred() ? buttonContainer(confirmButton().get()) : Ref<NSView>(content());
     parent->addSubview(button);
     sizeButton(button);
     _cancelButton = button;
@@ -215,7 +215,7 @@ void NBAlert::_alignDefaultAlertImpl() {
     };
 
     if (s->isCentred()) {
-        NSView* container = (confirm ? confirm : cancel)->superview().get();
+        Ref<NSView> container = (confirm ? confirm : cancel)->superview();
         auto placeContainer = [&] {
             constraints.push_back(equal(content, NSLayoutAttributeBottom, container, NSLayoutAttributeBottom,
                                         s->marginBottom()));
@@ -266,7 +266,7 @@ void NBAlert::beginSheetInWindow(NSWindow* parent, Completion completion) {
         NBCloseButtonHost::addCloseByTarget(content(), _window.get(), sel_registerName("_close:"));
     }
     _alignDefaultAlert();
-    NSWindow* host = parent ? parent : existedWindow();
+    Ref<NSWindow> host = parent ? Ref<NSWindow>(parent) : existedWindow();
     if (!host) return;
     host->beginCriticalSheet(_window.get(), [completion = std::move(completion)](NSModalResponse code) {
         DispatchQueue::main()->async([completion, code] {
@@ -284,7 +284,7 @@ void NBAlert::beginSheetWithCancel(std::function<void()> cancel, std::function<v
 
 void NBAlert::beginSheetViewController(NSViewController* controller, NSWindow* window, Completion handler) {
     if (!controller) return;
-    NSWindow* lookUp = window ? window : mainWindow();
+    Ref<NSWindow> lookUp = window ? Ref<NSWindow>(window) : mainWindow();
     if (lookUp) {
         for (const Ref<NSWindow>& sheet : lookUp->sheets()) {
             NSResponder* shown = sheet->contentViewController();
@@ -303,18 +303,18 @@ void NBAlert::endSheetWithCodeImpl(NSModalResponse code) {
 
 // ---- finding windows ----------------------------------------------------------------------------
 
-NSWindow* NBAlert::mainWindow() {
+Ref<NSWindow> NBAlert::mainWindow() {
     NSApplication* app = NSApplication::sharedApplication();
     if (NSWindow* modal = app->modalWindow()) return modal;
-    NSWindow* main = app->mainWindow();
+    Ref<NSWindow> main = app->mainWindow();
     for (const Ref<NSWindow>& window : app->windows()) {
-        if (window->isMainWindow()) main = window.get();
+        if (window->isMainWindow()) main = window;
     }
     return main;
 }
 
-NSWindow* NBAlert::existedWindow() {
-    NSWindow* window = mainWindow();
+Ref<NSWindow> NBAlert::existedWindow() {
+    Ref<NSWindow> window = mainWindow();
     while (window && window->attachedSheet()) window = window->attachedSheet();
     return window;
 }
@@ -322,12 +322,12 @@ NSWindow* NBAlert::existedWindow() {
 void NBAlert::endAttachedAlert() { endAttachedAlertWithCode(NBAlertCodeClose); }
 
 void NBAlert::endAttachedAlertWithCode(NSModalResponse code) {
-    NSWindow* main = mainWindow();
+    Ref<NSWindow> main = mainWindow();
     if (NSWindow* sheet = main ? main->attachedSheet() : nullptr) main->endSheet(sheet, code);
 }
 
 void NBAlert::endAlertByWindowTitle(const NSString& title) {
-    for (NSWindow* window = mainWindow(); window;) {
+    for (Ref<NSWindow> window = mainWindow(); window;) {
         NSWindow* sheet = window->attachedSheet();
         if (!sheet) return;
         if (!sheet->title().isEmpty() && sheet->title() == title) {

@@ -41,9 +41,9 @@ public:
 
     // The application's main window: the last window of the window list that is main (the
     // application's main window when none says so), or the modal window when there is one.
-    static NSWindow* mainWindow();
+    static Ref<NSWindow> mainWindow();
     // The deepest sheet attached through mainWindow's chain of sheets, or mainWindow itself.
-    static NSWindow* existedWindow();
+    static Ref<NSWindow> existedWindow();
     static void endAttachedAlert();
     // Ends the sheet attached to mainWindow with the code.
     static void endAttachedAlertWithCode(NSModalResponse code);
@@ -95,6 +95,6 @@ private:
     OBJC_METHOD(void, _alignDefaultAlert, "_alignDefaultAlert")
     NSView* content() const;
     // The view the buttons share in preset 1, made by the first button added.
-    NSView* buttonContainer(NSView* firstButton);
+    Ref<NSView> buttonContainer(NSView* firstButton);
     void sizeButton(NSButton* button);
 };

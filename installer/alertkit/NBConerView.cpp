@@ -72,6 +72,6 @@ void NBConerView::drawRectImpl(NSRect rect) {
 
 void NBConerView::_closeImpl(NSObject*) {
     Ref<NSWindow> own = window();
-    NSWindow* main = NBAlert::mainWindow();
+    Ref<NSWindow> main = NBAlert::mainWindow();
     if (own && main) main->endSheet(own.get(), NSModalResponseStop);
 }

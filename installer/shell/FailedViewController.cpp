@@ -61,7 +61,7 @@ void FailedViewController::retryEventImpl(NSObject*) {
     GA::logEvent(GA::eventName, step() + "=failed#action=try_again");
     Ref<NSViewController> progress = MainStoryboard::instantiate<NSViewController>("loading");
     if (!progress) return;
-    if (NSWindow* window = view()->window()) window->setContentViewController(progress);
+    if (Ref<NSWindow> window = view()->window()) window->setContentViewController(progress);
 }
 
 void FailedViewController::contactUsImpl(NSObject*) {

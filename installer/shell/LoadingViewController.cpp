@@ -121,7 +121,7 @@ void LoadingViewController::showFailure(const NSString& step, FailedReason reaso
     if (!failed) return;
     failed->setStep(step);
     failed->setReason(reason);
-    if (NSWindow* window = view()->window()) window->setContentViewController(failed);
+    if (Ref<NSWindow> window = view()->window()) window->setContentViewController(failed);
 }
 
 void LoadingViewController::tellToRemoveManually(const NSString&) {
@@ -145,7 +145,7 @@ void LoadingViewController::askToQuit(std::function<void()> quit, std::function<
 
 void LoadingViewController::closeAndTerminate() {
     Ref<LoadingViewController> keep(this);
-    if (NSWindow* window = view()->window()) window->close();
+    if (Ref<NSWindow> window = view()->window()) window->close();
     terminate();
 }
 

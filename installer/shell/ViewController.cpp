@@ -81,5 +81,5 @@ void ViewController::goToProgress(bool replace) {
     Ref<LoadingViewController> progress = MainStoryboard::instantiate<LoadingViewController>("loading");
     if (!progress) return;
     progress->setIsDeleteExistedApp(replace);
-    if (NSWindow* window = view()->window()) window->setContentViewController(progress);
+    if (Ref<NSWindow> window = view()->window()) window->setContentViewController(progress);
 }

@@ -48,7 +48,7 @@ void MeasurementClient::configure() {
 }
 
 void MeasurementClient::configure(const AnalyticsConfiguration& configuration) {
-    NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+    Ref<NSUserDefaults> defaults = NSUserDefaults::standardUserDefaults();
     const bool debug = defaults->boolForKey(debugModeKey());
     const bool measurementDebug = defaults->boolForKey(measurementDebugModeKey());
     NSString queuePath = configuration.queuePath;

@@ -134,8 +134,8 @@ std::vector<Ref<NSWindow>> NSApplication::windows() const {
     return result;
 }
 
-NSWindow* NSApplication::keyWindow() const { return keyWindow_.lock().get(); }
-NSWindow* NSApplication::mainWindow() const { return mainWindow_.lock().get(); }
+Ref<NSWindow> NSApplication::keyWindow() const { return keyWindow_.lock(); }
+Ref<NSWindow> NSApplication::mainWindow() const { return mainWindow_.lock(); }
 
 void NSApplication::activateIgnoringOtherApps(bool) {
     // The window is already front and key among ours; only the host's stacking and focus change.
@@ -145,10 +145,10 @@ void NSApplication::activateIgnoringOtherApps(bool) {
     if (host->hasHostWindow()) backend().focusWindow(static_cast<BackendWindowId>(host->windowNumber()));
 }
 
-NSWindow* NSApplication::windowWithWindowNumber(NSInteger number) const {
+Ref<NSWindow> NSApplication::windowWithWindowNumber(NSInteger number) const {
     for (const auto& weak : allWindows_) {
         Ref<NSWindow> w = weak.lock();
-        if (w && w->windowNumber() == number) return w.get();
+        if (w && w->windowNumber() == number) return w;
     }
     return nullptr;
 }
@@ -242,33 +242,33 @@ void NSApplication::setMainWindow(NSWindow* window) {
 // ---- actions --------------------------------------------------------------------------------
 
 bool NSApplication::sendActionImpl(SEL action, NSObject* target, NSObject* sender) {
-    NSObject* receiver = targetForAction(action, target, sender);
+    Ref<NSObject> receiver = targetForAction(action, target, sender);
     if (!receiver) return false;
     Ref<NSObject> keep(receiver);
     objc::send<void>(receiver, action, sender);
     return true;
 }
 
-NSObject* NSApplication::responderChainTarget(NSWindow* window, SEL action) {
+Ref<NSObject> NSApplication::responderChainTarget(NSWindow* window, SEL action) {
     if (!window) return nullptr;
     for (Ref<NSResponder> r = window->firstResponder(); r; r = r->nextResponder()) {
-        if (r->respondsToSelector(action)) return r.get();
+        if (r->respondsToSelector(action)) return r;
     }
     if (window->respondsToSelector(action)) return window;
     Ref<NSObject> d = window->delegate();
-    return d && d->respondsToSelector(action) ? d.get() : nullptr;
+    return d && d->respondsToSelector(action) ? d : nullptr;
 }
 
-NSObject* NSApplication::targetForAction(SEL action, NSObject* target, NSObject*) {
+Ref<NSObject> NSApplication::targetForAction(SEL action, NSObject* target, NSObject*) {
     if (!action) return nullptr;
     if (target) return target->respondsToSelector(action) ? target : nullptr;
-    if (NSObject* found = responderChainTarget(keyWindow(), action)) return found;
+    if (Ref<NSObject> found = responderChainTarget(keyWindow(), action)) return found;
     if (mainWindow() != keyWindow()) {
-        if (NSObject* found = responderChainTarget(mainWindow(), action)) return found;
+        if (Ref<NSObject> found = responderChainTarget(mainWindow(), action)) return found;
     }
     if (respondsToSelector(action)) return this;
     Ref<NSObject> d = delegate();
-    return d && d->respondsToSelector(action) ? d.get() : nullptr;
+    return d && d->respondsToSelector(action) ? d : nullptr;
 }
 
 // ---- events ---------------------------------------------------------------------------------
@@ -292,10 +292,10 @@ void NSApplication::sendEventImpl(NSEvent* event) {
         return;
     }
     if (type == NSEventTypeKeyDown || type == NSEventTypeKeyUp) {
-        if (NSWindow* key = keyWindow()) key->sendEvent(event);
+        if (Ref<NSWindow> key = keyWindow()) key->sendEvent(event);
         return;
     }
-    if (NSWindow* window = event->window()) window->sendEvent(event);
+    if (Ref<NSWindow> window = event->window()) window->sendEvent(event);
 }
 
 void NSApplication::handleHostEvent(const HostEvent& host) {

@@ -79,14 +79,14 @@ public:
     std::vector<Ref<NSWindow>> windows() const;
     // The windows on screen, front to back.
     std::vector<Ref<NSWindow>> orderedWindows() const { return onScreen_; }
-    NSWindow* keyWindow() const;
-    NSWindow* mainWindow() const;
+    Ref<NSWindow> keyWindow() const;
+    Ref<NSWindow> mainWindow() const;
     // Asks the host to bring the key window to the front and give it the input focus, as when the
     // user comes back to the application (another process asked for it). The host may decline.
     void activateIgnoringOtherApps(bool ignoringOtherApps);
     // The window of the running modal session; no modal sessions are run, so nil.
     NSWindow* modalWindow() const { return nullptr; }
-    NSWindow* windowWithWindowNumber(NSInteger number) const;
+    Ref<NSWindow> windowWithWindowNumber(NSInteger number) const;
 
     // ---- actions and events ----
     // Sends `action` to `target`; with a nil target, to the first object that answers it along
@@ -95,7 +95,7 @@ public:
     // application and its delegate. Answers whether some object got it.
     OBJC_METHOD(bool, sendAction, "sendAction:to:from:", SEL, NSObject*, NSObject*)
     // Who sendAction:to:from: would send to; nil when nobody answers.
-    NSObject* targetForAction(SEL action, NSObject* target, NSObject* sender);
+    Ref<NSObject> targetForAction(SEL action, NSObject* target, NSObject* sender);
     // Routes an event: Ctrl+Q terminates, key events go to the key window, others to their window.
     OBJC_METHOD(void, sendEvent, "sendEvent:", NSEvent*)
     // The first queued event whose type is in `mask`, waiting for one (serving the main run loop)
@@ -129,7 +129,7 @@ private:
     void enqueue(Ref<NSEvent> event);
     void sendQueuedEvents();
     Ref<NSEvent> takeEvent(NSEventMask mask, bool dequeue);
-    NSObject* responderChainTarget(NSWindow* window, SEL action);
+    Ref<NSObject> responderChainTarget(NSWindow* window, SEL action);
 
     std::shared_ptr<Backend> backend_;
     Ref<NSObject> ownedDelegate_;

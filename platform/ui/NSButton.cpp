@@ -6,7 +6,7 @@ NSButton::NSButton() : NSButton(NSRect{}) {}
 
 NSButton::NSButton(NSRect frame) : NSControl(frame, make<NSButtonCell>()) {}
 
-NSButtonCell* NSButton::buttonCell() {
+Ref<NSButtonCell> NSButton::buttonCell() {
     Ref<NSCell> c = cell();
     return c && c->isKindOfClass(NSButtonCell::staticClass()) ? static_cast<NSButtonCell*>(c.get()) : nullptr;
 }
@@ -23,31 +23,31 @@ void NSButton::setTitleImpl(NSString title) {
 }
 
 Ref<NSAttributedString> NSButton::attributedTitleImpl() {
-    if (NSButtonCell* c = buttonCell()) return c->attributedTitle();
+    if (Ref<NSButtonCell> c = buttonCell()) return c->attributedTitle();
     return attributedStringValue();
 }
 
 void NSButton::setAttributedTitleImpl(NSAttributedString* title) {
-    if (NSButtonCell* c = buttonCell()) c->setAttributedTitle(title);
+    if (Ref<NSButtonCell> c = buttonCell()) c->setAttributedTitle(title);
     else setAttributedStringValue(title);
 }
 
 NSString NSButton::alternateTitleImpl() {
-    NSButtonCell* c = buttonCell();
+    Ref<NSButtonCell> c = buttonCell();
     return c ? c->alternateTitle() : NSString();
 }
 
 void NSButton::setAlternateTitleImpl(NSString title) {
-    if (NSButtonCell* c = buttonCell()) c->setAlternateTitle(std::move(title));
+    if (Ref<NSButtonCell> c = buttonCell()) c->setAlternateTitle(std::move(title));
 }
 
 Ref<NSAttributedString> NSButton::attributedAlternateTitleImpl() {
-    NSButtonCell* c = buttonCell();
+    Ref<NSButtonCell> c = buttonCell();
     return c ? c->attributedAlternateTitle() : make<NSAttributedString>();
 }
 
 void NSButton::setAttributedAlternateTitleImpl(NSAttributedString* title) {
-    if (NSButtonCell* c = buttonCell()) c->setAttributedAlternateTitle(title);
+    if (Ref<NSButtonCell> c = buttonCell()) c->setAttributedAlternateTitle(title);
 }
 
 Ref<NSImage> NSButton::imageImpl() {
@@ -60,21 +60,21 @@ void NSButton::setImageImpl(NSImage* image) {
 }
 
 Ref<NSImage> NSButton::alternateImageImpl() {
-    NSButtonCell* c = buttonCell();
+    Ref<NSButtonCell> c = buttonCell();
     return c ? c->alternateImage() : nullptr;
 }
 
 void NSButton::setAlternateImageImpl(NSImage* image) {
-    if (NSButtonCell* c = buttonCell()) c->setAlternateImage(image);
+    if (Ref<NSButtonCell> c = buttonCell()) c->setAlternateImage(image);
 }
 
 NSCellImagePosition NSButton::imagePositionImpl() {
-    NSButtonCell* c = buttonCell();
+    Ref<NSButtonCell> c = buttonCell();
     return c ? c->imagePosition() : NSNoImage;
 }
 
 void NSButton::setImagePositionImpl(NSCellImagePosition position) {
-    if (NSButtonCell* c = buttonCell()) c->setImagePosition(position);
+    if (Ref<NSButtonCell> c = buttonCell()) c->setImagePosition(position);
 }
 
 bool NSButton::isBorderedImpl() {
@@ -96,12 +96,12 @@ void NSButton::setStateImpl(NSControlStateValue state) {
 }
 
 NSButtonType NSButton::buttonTypeImpl() {
-    NSButtonCell* c = buttonCell();
+    Ref<NSButtonCell> c = buttonCell();
     return c ? c->buttonType() : NSButtonTypeMomentaryPushIn;
 }
 
 void NSButton::setButtonTypeImpl(NSButtonType type) {
-    if (NSButtonCell* c = buttonCell()) c->setButtonType(type);
+    if (Ref<NSButtonCell> c = buttonCell()) c->setButtonType(type);
 }
 
 void NSButton::setImageHugsTitleImpl(bool hugs) {
@@ -112,7 +112,7 @@ void NSButton::setImageHugsTitleImpl(bool hugs) {
 // ---- clicking -------------------------------------------------------------------------------
 
 void NSButton::click() {
-    if (NSButtonCell* c = buttonCell()) setState(c->nextState());
+    if (Ref<NSButtonCell> c = buttonCell()) setState(c->nextState());
     sendAction(action(), target().get());
 }
 

@@ -58,6 +58,6 @@ public:
 
 private:
     // The cell when it is a button cell.
-    NSButtonCell* buttonCell();
+    Ref<NSButtonCell> buttonCell();
     void click();
 };

@@ -56,7 +56,7 @@ Ref<NSEvent> NSEvent::otherEvent(NSEventType type, NSPoint location, double time
     return e;
 }
 
-NSWindow* NSEvent::window() const { return window_.lock().get(); }
+Ref<NSWindow> NSEvent::window() const { return window_.lock(); }
 
 NSTrackingArea* NSEvent::trackingArea() const { return trackingArea_.get(); }
 

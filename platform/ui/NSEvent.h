@@ -81,7 +81,7 @@ public:
     NSPoint locationInWindow() const { return location_; }
     NSEventModifierFlags modifierFlags() const { return flags_; }
     double timestamp() const { return timestamp_; }
-    NSWindow* window() const;
+    Ref<NSWindow> window() const;
     NSInteger windowNumber() const { return windowNumber_; }
     NSInteger clickCount() const { return clickCount_; }
     // 0 for the left button, 1 for the right one.

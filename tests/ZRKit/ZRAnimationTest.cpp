@@ -306,7 +306,7 @@ TEST_F(LayerAnimationTest, FadeInTakesItsDuration) {
 
 TEST_F(LayerAnimationTest, ShakeXRunsItsFiveValuesTwiceInAQuarterSecondEach) {
     CALayerZRAnimation::shakeX(layer);
-    auto* shake = dynamic_cast<CAKeyframeAnimation*>(last().get());
+    Ref<CAKeyframeAnimation> shake(dynamic_cast<CAKeyframeAnimation*>(last().get()));
     ASSERT_TRUE(shake);
     EXPECT_EQ(shake->keyPath(), NSString("position.x"));
     EXPECT_EQ(layer->added.back().first, NSString());
@@ -323,7 +323,7 @@ TEST_F(LayerAnimationTest, ShakeXRunsItsFiveValuesTwiceInAQuarterSecondEach) {
     }
     EXPECT_NEAR(shown("position.x"), 100, 1e-9) << "the fifth value ends the second run";
     CALayerZRAnimation::shakeY(layer);
-    auto* vertical = dynamic_cast<CAKeyframeAnimation*>(last().get());
+    Ref<CAKeyframeAnimation> vertical(dynamic_cast<CAKeyframeAnimation*>(last().get()));
     ASSERT_TRUE(vertical);
     EXPECT_EQ(vertical->keyPath(), NSString("position.y"));
     EXPECT_EQ(numberIn(vertical->values()[1]), 40);
@@ -331,7 +331,7 @@ TEST_F(LayerAnimationTest, ShakeXRunsItsFiveValuesTwiceInAQuarterSecondEach) {
 
 TEST_F(LayerAnimationTest, PromptsAreSpringsFromTheirStartValue) {
     CALayerZRAnimation::scalePrompt(layer);
-    auto* scale = dynamic_cast<CASpringAnimation*>(last().get());
+    Ref<CASpringAnimation> scale(dynamic_cast<CASpringAnimation*>(last().get()));
     ASSERT_TRUE(scale);
     EXPECT_EQ(scale->keyPath(), NSString("transform.scale"));
     EXPECT_EQ(numberIn(scale->fromValue()), 0.5);
@@ -341,7 +341,7 @@ TEST_F(LayerAnimationTest, PromptsAreSpringsFromTheirStartValue) {
     EXPECT_NEAR(shown("transform.scale"), 0.5, 1e-9) << "the spring starts from half the size";
 
     CALayerZRAnimation::fallPrompt(layer);
-    auto* fall = dynamic_cast<CASpringAnimation*>(last().get());
+    Ref<CASpringAnimation> fall(dynamic_cast<CASpringAnimation*>(last().get()));
     ASSERT_TRUE(fall);
     EXPECT_EQ(fall->keyPath(), NSString("position.y"));
     EXPECT_EQ(numberIn(fall->fromValue()), 50 + 60.0 / 3);

@@ -41,7 +41,7 @@ Ref<NSButton> zrButton(NSCellImagePosition position, NSTextAlignment alignment, 
     return button;
 }
 
-ZRButtonCell* cellOf(NSButton* button) { return static_cast<ZRButtonCell*>(button->cell().get()); }
+Ref<ZRButtonCell> cellOf(NSButton* button) { return Ref<ZRButtonCell>(static_cast<ZRButtonCell*>(button->cell().get())); }
 
 // The same button with a plain button cell: what "inherited" means in the cell's rules.
 Ref<NSButton> plainButton(NSCellImagePosition position, NSTextAlignment alignment, bool hugs) {
@@ -75,7 +75,7 @@ class ImageOnTheLeft : public ZRButtonCellTest, public ::testing::WithParamInter
 TEST_P(ImageOnTheLeft, ImageAtTheLeftInsetAndTitleAfterTheSpace) {
     setDirection(GetParam().direction);
     auto button = zrButton(GetParam().position, NSTextAlignmentLeft, false);
-    ZRButtonCell* cell = cellOf(button);
+    Ref<ZRButtonCell> cell = cellOf(button);
     const NSSize inherited = plainButton(GetParam().position, NSTextAlignmentLeft, false)->cell()->cellSize();
     EXPECT_EQ(cell->cellSize(), NSMakeSize(inherited.width + kSpace + 2 * kMargin, inherited.height));
     EXPECT_EQ(cell->contentSize(), NSMakeSize(inherited.width + kSpace, inherited.height));
@@ -98,7 +98,7 @@ class ImageOnTheRight : public ZRButtonCellTest, public ::testing::WithParamInte
 TEST_P(ImageOnTheRight, ImageAtTheRightInsetAndTitleBeforeIt) {
     setDirection(GetParam().direction);
     auto button = zrButton(GetParam().position, NSTextAlignmentRight, false);
-    ZRButtonCell* cell = cellOf(button);
+    Ref<ZRButtonCell> cell = cellOf(button);
     const NSRect title = plainButton(GetParam().position, NSTextAlignmentRight, false)->cell()->titleRectForBounds(kBounds);
     EXPECT_DOUBLE_EQ(cell->imageRectForBounds(kBounds).origin.x, kBounds.size.width - kMargin - kImageSize.width);
     const NSRect shown = cell->titleRectForBounds(kBounds);
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ImageOnTheRight,
 TEST_F(ZRButtonCellTest, CentredAndHuggingImageAndTitleFormOneCentredBlock) {
     for (NSCellImagePosition position : {NSImageLeft, NSImageRight}) {
         auto button = zrButton(position, NSTextAlignmentCenter, true);
-        ZRButtonCell* cell = cellOf(button);
+        Ref<ZRButtonCell> cell = cellOf(button);
         const NSRect image = cell->imageRectForBounds(kBounds);
         const NSRect title = cell->titleRectForBounds(kBounds);
         const double blockLeft = kBounds.size.width / 2 - cell->contentSize().width / 2;
@@ -158,7 +158,7 @@ class StackedImage : public ZRButtonCellTest, public ::testing::WithParamInterfa
 TEST_P(StackedImage, SpaceGoesIntoTheHeightAndTheBlockIsCentredVertically) {
     const StackCase& c = GetParam();
     auto button = zrButton(c.position, NSTextAlignmentCenter, c.hugs);
-    ZRButtonCell* cell = cellOf(button);
+    Ref<ZRButtonCell> cell = cellOf(button);
     cell->setVerticalMargin(4);
     const NSSize inherited = plainButton(c.position, NSTextAlignmentCenter, c.hugs)->cell()->cellSize();
     EXPECT_EQ(cell->cellSize(), NSMakeSize(inherited.width + 2 * kMargin, inherited.height + kSpace + 8));

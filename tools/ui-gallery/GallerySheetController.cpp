@@ -5,7 +5,7 @@
 OBJC_CLASS_IMPLEMENTATION(GallerySheetController);
 
 void GallerySheetController::doneImpl(NSObject*) {
-    NSWindow* sheet = view()->window();
+    Ref<NSWindow> sheet = view()->window();
     if (!sheet) return;
     if (Ref<NSWindow> parent = sheet->sheetParent()) parent->endSheet(sheet, NSModalResponseOK);
 }

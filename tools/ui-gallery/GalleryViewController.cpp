@@ -49,7 +49,7 @@ void GalleryViewController::borderedButtonClickedImpl(NSObject*) { report("The b
 void GalleryViewController::borderlessButtonClickedImpl(NSObject*) { report("The borderless button was clicked"); }
 
 void GalleryViewController::showSheetImpl(NSObject*) {
-    NSWindow* window = view()->window();
+    Ref<NSWindow> window = view()->window();
     Ref<NSStoryboard> board = storyboard();
     if (!window || !board || window->attachedSheet()) return;
     Ref<NSObject> controller = board->instantiateControllerWithIdentifier("sheet");

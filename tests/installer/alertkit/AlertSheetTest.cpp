@@ -220,10 +220,10 @@ TEST_F(AlertSheet, EachWayOutDeliversItsCode) {
         drain();
 
         for (NBAlert* a : {blocks.get(), alert.get()}) {
-            NSButton* pressed = nullptr;
-            if (c.way == Way::confirm) pressed = a->confirmButton().get();
-            if (c.way == Way::cancel) pressed = a->cancelButton().get();
-            if (c.way == Way::closeButton) pressed = NBCloseButtonHost::closeButton(a->window()->contentView()).get();
+            Ref<NSButton> pressed;
+            if (c.way == Way::confirm) pressed = a->confirmButton();
+            if (c.way == Way::cancel) pressed = a->cancelButton();
+            if (c.way == Way::closeButton) pressed = NBCloseButtonHost::closeButton(a->window()->contentView());
             if (pressed) {
                 events.click(pressed, NSMakePoint(pressed->bounds().size.width / 2, pressed->bounds().size.height / 2));
             } else {

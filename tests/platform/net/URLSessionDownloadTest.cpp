@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, CompletedLoad,
 TEST_F(URLSessionTest, ResponseReadsContentTypeAndHeaderFieldsWithoutRegardToCase) {
     setMode("http-500");
     const Load load = download();
-    auto* response = dynamic_cast<NSHTTPURLResponse*>(load.delegate->record().response.get());
+    Ref<NSHTTPURLResponse> response(dynamic_cast<NSHTTPURLResponse*>(load.delegate->record().response.get()));
     ASSERT_NE(response, nullptr);
     EXPECT_EQ(response->textEncodingName(), std::optional<NSString>("utf-8"));
     EXPECT_EQ(response->valueForHTTPHeaderField("CONTENT-TYPE"), std::optional<NSString>("text/html; charset=utf-8"));

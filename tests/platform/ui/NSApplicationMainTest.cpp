@@ -25,8 +25,8 @@ public:
 };
 OBJC_CLASS_IMPLEMENTATION(NibMainDelegate);
 void NibMainDelegate::applicationDidFinishLaunchingImpl(NSObject*) {
-    NSWindow* key = NSApp()->keyWindow();
-    NSWindow* main = NSApp()->mainWindow();
+    Ref<NSWindow> key = NSApp()->keyWindow();
+    Ref<NSWindow> main = NSApp()->mainWindow();
     launchEvents().push_back("didFinishLaunching, key " + (key ? key->title().UTF8String() : std::string("none")) +
                              ", main " + (main ? main->title().UTF8String() : std::string("none")));
     DispatchQueue::main()->async([] { NSApp()->terminate(nullptr); });

@@ -23,7 +23,7 @@ protected:
         NSApp()->setUserInterfaceLayoutDirection(NSUserInterfaceLayoutDirectionLeftToRight);
         ControlWindowTest::TearDown();
     }
-    NSButtonCell* cell() { return static_cast<NSButtonCell*>(button->cell().get()); }
+    Ref<NSButtonCell> cell() { return Ref<NSButtonCell>(static_cast<NSButtonCell*>(button->cell().get())); }
 
     Ref<NSButton> button = make<NSButton>(kBounds);
 };
@@ -274,7 +274,7 @@ TEST_P(AlternateContents, ShowWhilePressedOrOnAsTheMasksSay) {
     b->setImagePosition(NSImageOnly);
     b->setImage(solidImage(kImageSize, 1, 0, 0));
     b->setAlternateImage(solidImage(kImageSize, 0, 0, 1));
-    auto* bc = static_cast<NSButtonCell*>(b->cell().get());
+    Ref<NSButtonCell> bc(static_cast<NSButtonCell*>(b->cell().get()));
     bc->setHighlightsBy(c.highlightsBy);
     bc->setShowsStateBy(c.showsStateBy);
     b->setState(c.state);

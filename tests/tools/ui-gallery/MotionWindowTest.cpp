@@ -78,7 +78,7 @@ TEST_F(MotionWindow, HalfWayThroughItsMotionsTheWindowDrawsAsItsGoldenImage) {
 }
 
 TEST_F(MotionWindow, ThePanelPushesItsNextColourInFromTheRight) {
-    NSView* push = motion->pushView();
+    Ref<NSView> push = motion->pushView();
     const Ref<CGColor> first = push->layer()->backgroundColor();
     clock->advance(GalleryMotionController::pushInterval);
     drain();
@@ -93,7 +93,7 @@ TEST_F(MotionWindow, ThePanelPushesItsNextColourInFromTheRight) {
 }
 
 TEST_F(MotionWindow, ConstraintsPlaceThePanelAndItGrowsWithItsText) {
-    NSView* panel = motion->panel();
+    Ref<NSView> panel = motion->panel();
     const NSRect before = panel->frame();
     EXPECT_EQ(20, before.origin.x);
     EXPECT_EQ(600, before.size.width);
