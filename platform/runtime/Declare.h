@@ -46,12 +46,30 @@ PLATFORM_API void setIsa(NSObject* obj, Class cls);
 }  // namespace detail
 
 // Sets the object's run-time class while each level of a C++ class is being constructed, so
-// that a finished object belongs to its most derived declared class (as C++ vtables do). A
-// member of every declared class, so it has the classes' visibility rather than the details'.
+// that a finished object belongs to its most derived declared class, and back to the superclass
+// once a level's destructor has run, so that a message to self from a base class's destructor
+// reaches the base's implementation and never a destroyed subclass's (as C++ vtables do both). A
+// member of every declared class (the first, so the last of its level to go), so it has the
+// classes' visibility rather than the details'.
 template <class C>
 struct IsaSetter {
     explicit IsaSetter(NSObject* self) { detail::setIsa(self, C::staticClass()); }
     IsaSetter(const IsaSetter&) = delete;
+    ~IsaSetter() {
+        if constexpr (requires { typename C::Super; }) detail::setIsa(owner(), C::Super::staticClass());
+    }
+
+private:
+    // The member is empty and stores nothing: the object is found from the member's place in it.
+    // (offsetof of a class with virtual functions is conditionally supported; GCC and clang
+    // support it for classes without virtual bases, which declared classes never have.)
+    NSObject* owner() {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+        constexpr std::size_t offset = offsetof(C, objcIsa_);
+#pragma GCC diagnostic pop
+        return static_cast<NSObject*>(reinterpret_cast<C*>(reinterpret_cast<char*>(this) - offset));
+    }
 };
 
 namespace PLATFORM_HIDDEN detail {
@@ -436,7 +454,9 @@ private:
 #define OBJC_PP_ARGS(...) OBJC_PP_CAT(OBJC_PP_ARGS_, OBJC_PP_COUNT(__VA_ARGS__))
 
 // Opens a class body: names the class and its superclass. The class's .cpp registers it with
-// OBJC_CLASS_IMPLEMENTATION.
+// OBJC_CLASS_IMPLEMENTATION. objcVtableAnchor_ is the class's key function: defined there, once,
+// so that the class's vtable, and the virtual fronts it lists, are emitted in that one file rather
+// than in every file that creates or destroys an object of the class.
 #define OBJC_CLASS(Cls, Base) OBJC_CLASS_NAMED(Cls, Base, #Cls)
 
 // As OBJC_CLASS, with the name the runtime knows the class by given apart (for a class nested in
@@ -449,6 +469,7 @@ public:                                                                         
     static constexpr int objcFirstDeclaration_ = __COUNTER__;                                              \
     static Class staticClass();                                                                            \
     static void objcDeclaration_(::objc::detail::NoDeclaration);                                           \
+    void objcVtableAnchor_() override;                                                                     \
     friend struct ::objc::detail::ClassRegistrar;                                                          \
     [[no_unique_address]] ::objc::IsaSetter<Cls> objcIsa_{this};                                           \
                                                                                                            \
@@ -527,6 +548,7 @@ public:
 // Defines the class's staticClass() and registers the class with every declaration of its body
 // when the library holding it is loaded. Once per class, in its .cpp, in the class's namespace.
 #define OBJC_CLASS_IMPLEMENTATION(Cls)                                                                      \
+    void Cls::objcVtableAnchor_() {}                                                                        \
     Class Cls::staticClass() {                                                                              \
         static const Class cls = ::objc::detail::realizeClass(Cls::objcClassName_, Cls::Super::staticClass(), \
                                                               &::objc::detail::construct<Cls>);             \

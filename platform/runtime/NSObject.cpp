@@ -15,6 +15,8 @@ Class NSObject::staticClass() {
 NSObject::NSObject() = default;
 NSObject::~NSObject() = default;
 
+void NSObject::objcVtableAnchor_() {}
+
 Class NSObject::class_Impl() { return object_getClass(this); }
 
 std::string NSObject::descriptionImpl() {

@@ -17,6 +17,7 @@ public:
     static constexpr int objcFirstDeclaration_ = __COUNTER__;
     static Class staticClass();
     static void objcDeclaration_(objc::detail::NoDeclaration);
+    virtual void objcVtableAnchor_();
     friend struct objc::detail::ClassRegistrar;
 
     NSObject();
