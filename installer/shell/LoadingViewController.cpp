@@ -10,7 +10,9 @@
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/quartz/CALayer.h"
 #include "platform/quartz/CATransition.h"
+#include "platform/ui/NSAccessibility.h"
 #include "platform/ui/NSApplication.h"
+#include "platform/ui/NSView+Accessibility.h"
 #include "platform/ui/NSWindow.h"
 
 OBJC_CLASS_IMPLEMENTATION(LoadingViewController);
@@ -49,6 +51,7 @@ void LoadingViewController::viewDidLoadImpl() {
     feature->setFont(ScreenResources::font("Poppins-Medium", 14));
     feature->setTextColor(ThemeColors::grey(0.2));
     feature->setStringValue(localized("Application_Advertise_Name1"));
+    ViewAccessibility::setAccessibilityTitleUIElement(advertiseImageView(), feature);
 
     Ref<NSTextField> description = introlductionLabel();
     description->setFont(ScreenResources::font("Poppins-Regular", 14));
@@ -81,6 +84,7 @@ VELMO_INSTALL_NOTIFICATIONS(VELMO_FORWARD_REACTION_)
 void LoadingViewController::showProgress(double fraction) {
     Ref<ProgressView> bar = progressView();
     bar->setProgress(fraction);
+    NSAccessibilityPostNotification(bar, NSAccessibilityValueChangedNotification);
     const NSRect bounds = bar->bounds();
     bar->tintLayer()->setFrame(CGRectMake(0, 0, bounds.size.width * fraction, bounds.size.height));
 }

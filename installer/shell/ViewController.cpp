@@ -11,6 +11,7 @@
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSURL.h"
 #include "platform/quartz/CALayer.h"
+#include "platform/ui/NSView+Accessibility.h"
 #include "platform/ui/NSWindow.h"
 
 OBJC_CLASS_IMPLEMENTATION(ViewController);
@@ -49,6 +50,7 @@ void ViewController::viewDidLoadImpl() {
     agreement->addTouchedUnderLine(true, whole);
 
     Ref<ClickableImageView> check = agreementImageView();
+    ViewAccessibility::setAccessibilityTitleUIElement(check, agreement);
     check->on = true;
     check->setImage(check->onImage());
 }

@@ -9,6 +9,9 @@
 // posted with NSAccessibilityPostNotification; the platform's accessibility bridge, when one is
 // running, passes it on to the assistive technology.
 
+#include <vector>
+
+#include "platform/foundation/CGGeometry.h"
 #include "platform/foundation/NSString.h"
 
 // ---- roles: what an element is (NSAccessibilityRole answered by "accessibilityRole") ----
@@ -53,3 +56,27 @@ PLATFORM_API void NSAccessibilityPostNotification(NSObject* element, const NSStr
 // when its library loads; it decides itself whether to start, on the first window it hears of.
 using NSAccessibilityObserver = void (*)(NSObject* element, const NSString& notification);
 PLATFORM_API void NSAccessibilitySetObserver(NSAccessibilityObserver observer);
+
+// ---- what an element answers ----
+// Every element (views and windows through their accessibility extensions, NSAccessibilityElement
+// for the parts of a view that are no views) answers these selectors; the functions send them and
+// answer the defaults below for an object that does not.
+//   "accessibilityRole"            its role (NSAccessibilityUnknownRole: not exposed)
+//   "accessibilityLabel"           what it is called ("")
+//   "accessibilityValue"           its value: percent for a progress bar, 1 or 0 for a check box (0)
+//   "isAccessibilityEnabled"       whether it takes actions (YES)
+//   "isAccessibilityFocused"       whether it holds the keyboard focus (NO)
+//   "accessibilityChildren"        its exposed children, front to back (none)
+//   "accessibilityFrame"           its rectangle in host coordinates: top-left of the first screen,
+//                                  y down (empty)
+//   "accessibilityActionName"      the name of its one action ("": none)
+//   "accessibilityPerformAction"   does that action as a click would; answers whether it could (NO)
+PLATFORM_API NSString NSAccessibilityRoleOf(NSObject* element);
+PLATFORM_API NSString NSAccessibilityLabelOf(NSObject* element);
+PLATFORM_API double NSAccessibilityValueOf(NSObject* element);
+PLATFORM_API bool NSAccessibilityIsEnabled(NSObject* element);
+PLATFORM_API bool NSAccessibilityIsFocused(NSObject* element);
+PLATFORM_API std::vector<Ref<NSObject>> NSAccessibilityChildrenOf(NSObject* element);
+PLATFORM_API NSRect NSAccessibilityFrameOf(NSObject* element);
+PLATFORM_API NSString NSAccessibilityActionNameOf(NSObject* element);
+PLATFORM_API bool NSAccessibilityPerformAction(NSObject* element);

@@ -6,6 +6,7 @@
 
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/graphics/detail/CairoContext.h"
+#include "platform/ui/NSAccessibility.h"
 #include "platform/ui/NSApplication.h"
 #include "platform/ui/NSButton.h"
 #include "platform/ui/NSScreen.h"
@@ -163,6 +164,7 @@ void NSWindow::setTitleImpl(NSString title) {
         NSApp()->backend().setWindowTitle(static_cast<BackendWindowId>(windowNumber_), title_.UTF8String());
     }
     if (styleMask_ & NSWindowStyleMaskTitled) setViewsNeedDisplay(true);
+    NSAccessibilityPostNotification(this, NSAccessibilityTitleChangedNotification);
 }
 
 // ---- content --------------------------------------------------------------------------------
@@ -188,6 +190,7 @@ void NSWindow::setContentView(NSView* view) {
         view->setWindow(this);
     }
     setViewsNeedDisplay(true);
+    if (visible_) NSAccessibilityPostNotification(this, NSAccessibilityLayoutChangedNotification);
 }
 
 void NSWindow::setContentViewController(NSResponder* controller) {
@@ -265,6 +268,7 @@ void NSWindow::orderIn() {
     visible_ = true;
     if (hostWindowCreated_) NSApp()->backend().setWindowVisible(static_cast<BackendWindowId>(windowNumber_), true);
     NSApp()->windowDidOrderIn(this);
+    if (!wasVisible) NSAccessibilityPostNotification(this, isSheet() ? NSAccessibilitySheetCreatedNotification : NSAccessibilityWindowCreatedNotification);
     for (const auto& child : std::vector(childWindows_)) {
         if (!child->visible_) child->orderIn();
     }
@@ -296,6 +300,7 @@ void NSWindow::takeOffScreen() {
     for (const auto& child : std::vector(childWindows_)) child->takeOffScreen();
     if (hostWindowCreated_) NSApp()->backend().setWindowVisible(static_cast<BackendWindowId>(windowNumber_), false);
     NSApp()->windowDidOrderOut(this);
+    NSAccessibilityPostNotification(this, isSheet() ? NSAccessibilitySheetClosedNotification : NSAccessibilityWindowDestroyedNotification);
     tellContentController(controller, "viewDidDisappear");
 }
 
