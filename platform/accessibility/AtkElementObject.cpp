@@ -183,7 +183,10 @@ double currentValue(AtkValue* value) {
     return element ? NSAccessibilityValueOf(element) : 0;
 }
 
+// ATK's own "accessible-value" property hands over a value already made a double; other callers
+// an empty one.
 void setDouble(GValue* out, double value) {
+    if (G_IS_VALUE(out)) g_value_unset(out);
     g_value_init(out, G_TYPE_DOUBLE);
     g_value_set_double(out, value);
 }
