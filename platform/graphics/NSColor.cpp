@@ -78,6 +78,21 @@ Ref<NSColor> NSColor::secondaryLabelColor() {
     return color;
 }
 
+namespace {
+
+Ref<NSColor>& focusIndicatorColor() {
+    static Ref<NSColor> color = NSColor::colorWithSRGBRed(0.21, 0.52, 0.89, 1);
+    return color;
+}
+
+}  // namespace
+
+Ref<NSColor> NSColor::keyboardFocusIndicatorColor() { return focusIndicatorColor(); }
+
+void NSColor::setKeyboardFocusIndicatorColor(NSColor* color) {
+    if (color) focusIndicatorColor() = color;
+}
+
 Ref<NSColor> NSColor::systemRedColor() {
     static NSColor* const color = systemColor(1.0, 0.231, 0.188, 1, "systemRedColor");
     return color;

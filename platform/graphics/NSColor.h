@@ -34,6 +34,10 @@ public:
     static Ref<NSColor> labelColor();
     static Ref<NSColor> secondaryLabelColor();
     static Ref<NSColor> systemRedColor();
+    // The colour of the keyboard focus ring: the application's accent, blue until the application
+    // sets its own (main thread).
+    static Ref<NSColor> keyboardFocusIndicatorColor();
+    static void setKeyboardFocusIndicatorColor(NSColor* color);
 
     ColorSpace colorSpace() const { return space_; }
     // The name of a system colour ("labelColor"); empty for other colours.

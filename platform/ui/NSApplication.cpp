@@ -114,6 +114,12 @@ void NSApplication::finishLaunchingImpl() {
 
 void NSApplication::terminateImpl(NSObject*) {
     if (terminated_) return;
+    static const SEL shouldTerminate = sel_registerName("applicationShouldTerminate:");
+    Ref<NSObject> d = delegate();
+    if (d && d->respondsToSelector(shouldTerminate) &&
+        objc::send<NSApplicationTerminateReply>(d, shouldTerminate, static_cast<NSObject*>(this)) == NSTerminateCancel) {
+        return;
+    }
     objc::sendActionIfResponds(sel_registerName("applicationWillTerminate:"), delegate(), nullptr);
     terminated_ = true;
     NSRunLoop::mainRunLoop().wakeUp();

@@ -32,6 +32,12 @@ enum NSUserInterfaceLayoutDirection : NSInteger {
     NSUserInterfaceLayoutDirectionRightToLeft = 1,
 };
 
+// What a delegate's applicationShouldTerminate: answers.
+enum NSApplicationTerminateReply : NSUInteger {
+    NSTerminateCancel = 0,
+    NSTerminateNow = 1,
+};
+
 // Run-loop modes name what a nested run waits for. There is one set of sources, so they only
 // document the caller's intent.
 PLATFORM_API extern const NSString NSDefaultRunLoopMode;
@@ -63,7 +69,9 @@ public:
     OBJC_METHOD(void, run, "run")
     // Tells the delegate applicationDidFinishLaunching: when it answers it.
     OBJC_METHOD(void, finishLaunching, "finishLaunching")
-    // Tells the delegate applicationWillTerminate: when it answers it and ends run.
+    // Asks the delegate's applicationShouldTerminate: first, when it answers it: NSTerminateCancel
+    // keeps the application running (the delegate may ask the user and terminate later). Then tells
+    // the delegate applicationWillTerminate: when it answers it and ends run.
     OBJC_METHOD(void, terminate, "terminate:", NSObject*)
     // Ends run without terminating.
     OBJC_METHOD(void, stop, "stop:", NSObject*)
@@ -96,7 +104,7 @@ public:
     OBJC_METHOD(bool, sendAction, "sendAction:to:from:", SEL, NSObject*, NSObject*)
     // Who sendAction:to:from: would send to; nil when nobody answers.
     Ref<NSObject> targetForAction(SEL action, NSObject* target, NSObject* sender);
-    // Routes an event: Ctrl+Q terminates, key events go to the key window, others to their window.
+    // Routes an event: Ctrl+Q sends terminate:, key events go to the key window, others to their window.
     OBJC_METHOD(void, sendEvent, "sendEvent:", NSEvent*)
     // The first queued event whose type is in `mask`, waiting for one (serving the main run loop)
     // until the dispatch clock reads `until`; nil on time-out or termination. With `dequeue` NO

@@ -143,12 +143,20 @@ void NSButton::performClickImpl(NSObject*) {
 }
 
 bool NSButton::performKeyEquivalentImpl(NSEvent* event) {
-    constexpr NSEventModifierFlags kChordModifiers =
-        NSEventModifierFlagControl | NSEventModifierFlagOption | NSEventModifierFlagCommand;
-    if (keyEquivalent().length() == 0 || isHidden() || !isEnabled() || (event->modifierFlags() & kChordModifiers) ||
+    if (keyEquivalent().length() == 0 || isHidden() || !isEnabled() || event->hasShortcutModifiers() ||
         event->charactersIgnoringModifiers() != keyEquivalent()) {
         return false;
     }
     performClick(this);
     return true;
+}
+
+bool NSButton::acceptsFirstResponderImpl() { return true; }
+
+void NSButton::keyDownImpl(NSEvent* event) {
+    if (event->isPlainKey(" ")) {
+        performClick(this);
+        return;
+    }
+    NSControl::keyDownImpl(event);
 }

@@ -52,6 +52,9 @@ public:
     // Escape, or a character; with no modifier but Shift. Empty (the default): none.
     OBJC_PROPERTY(NSString, keyEquivalent, setKeyEquivalent)
     OBJC_OVERRIDE(bool, performKeyEquivalent, NSEvent*)
+    // A button takes the keyboard focus; Space presses the focused button.
+    OBJC_OVERRIDE(bool, acceptsFirstResponder)
+    OBJC_OVERRIDE(void, keyDown, NSEvent*)
     OBJC_OVERRIDE(void, mouseDown, NSEvent*)
     // A click without the mouse: the next state and the action, when enabled.
     OBJC_METHOD(void, performClick, "performClick:", NSObject*)

@@ -71,6 +71,8 @@ bool NSControl::isEnabledImpl() {
     return !c || c->isEnabled();
 }
 
+bool NSControl::canBecomeKeyViewImpl() { return isEnabled() && NSView::canBecomeKeyViewImpl(); }
+
 void NSControl::setEnabledImpl(bool enabled) {
     if (Ref<NSCell> c = cell()) c->setEnabled(enabled);
 }

@@ -57,6 +57,8 @@ public:
     OBJC_METHOD(void, setLineBreakMode, "setLineBreakMode:", NSLineBreakMode)
     OBJC_METHOD(NSFocusRingType, focusRingType, "focusRingType")
     OBJC_METHOD(void, setFocusRingType, "setFocusRingType:", NSFocusRingType)
+    // Only an enabled control takes the keyboard focus.
+    OBJC_OVERRIDE(bool, canBecomeKeyView)
 
     // ---- size ----
     // The cell's size for a rectangle of `size` (the current size without a cell).

@@ -91,6 +91,14 @@ public:
     std::uint16_t keyCode() const { return keyCode_; }
     const NSString& characters() const { return characters_; }
     const NSString& charactersIgnoringModifiers() const { return charactersIgnoringModifiers_; }
+    // Whether Control, Option or Command is held: the key makes a shortcut, not a plain key.
+    bool hasShortcutModifiers() const {
+        return (modifierFlags() & (NSEventModifierFlagControl | NSEventModifierFlagOption | NSEventModifierFlagCommand)) != 0;
+    }
+    // A key down of this plain key (no shortcut modifiers; Shift allowed), given as characters.
+    bool isPlainKey(const char* charactersIgnoringModifiers) const {
+        return !hasShortcutModifiers() && charactersIgnoringModifiers_ == NSString(charactersIgnoringModifiers);
+    }
     CGFloat deltaX() const { return deltaX_; }
     CGFloat deltaY() const { return deltaY_; }
     std::int16_t subtype() const { return subtype_; }

@@ -387,6 +387,15 @@ bool NSView::mouse(NSPoint point, NSRect rect) const { return NSPointInRect(poin
 
 bool NSView::mouseDownCanMoveWindowImpl() { return false; }
 
+// ---- keyboard focus -------------------------------------------------------------------------
+
+bool NSView::canBecomeKeyViewImpl() { return acceptsFirstResponder() && !isHiddenOrHasHiddenAncestor(); }
+
+Ref<NSBezierPath> NSView::focusRingShapeImpl() {
+    constexpr CGFloat kCornerRadius = 3;
+    return NSBezierPath::bezierPathWithRoundedRect(bounds(), kCornerRadius, kCornerRadius);
+}
+
 // ---- tracking areas -------------------------------------------------------------------------
 
 void NSView::addTrackingArea(NSTrackingArea* area) {

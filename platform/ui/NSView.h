@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/graphics/NSBezierPath.h"
 #include "platform/ui/NSLayoutConstraint.h"
 #include "platform/quartz/CALayer.h"
 #include "platform/ui/NSCoder.h"
@@ -206,6 +207,14 @@ public:
     bool mouse(NSPoint point, NSRect rect) const;
     // Whether a mouse down on this view may drag the window; NO for NSView (see NSWindow).
     OBJC_METHOD(bool, mouseDownCanMoveWindow, "mouseDownCanMoveWindow")
+
+    // ---- keyboard focus ----
+    // Whether Tab may move the keyboard focus here: a view that accepts first responder and is
+    // shown. Controls add that they are enabled.
+    OBJC_METHOD(bool, canBecomeKeyView, "canBecomeKeyView")
+    // The shape the keyboard focus ring follows, in the view's bounds coordinates: by default its
+    // bounds with slightly rounded corners. The window draws the ring just outside it.
+    OBJC_METHOD(Ref<NSBezierPath>, focusRingShape, "focusRingShape")
 
     // ---- tracking areas ----
     const std::vector<Ref<NSTrackingArea>>& trackingAreas() const { return trackingAreas_; }

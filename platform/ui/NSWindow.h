@@ -225,6 +225,21 @@ public:
     // refuses to resign or the new one refuses to become it.
     bool makeFirstResponder(NSResponder* responder);
     OBJC_METHOD(void, sendEvent, "sendEvent:", NSEvent*)
+
+    // ---- the keyboard ----
+    // The views Tab moves through, in reading order: the content view's views that can become key
+    // views, row by row from the top, left to right within a row.
+    std::vector<Ref<NSView>> keyViewLoop() const;
+    // Moves the keyboard focus to the next / previous view of the loop, wrapping at its ends; the
+    // first / last view when no view of the loop has it. Focus moved this way shows a focus ring.
+    OBJC_METHOD(void, selectNextKeyView, "selectNextKeyView:", NSObject*)
+    OBJC_METHOD(void, selectPreviousKeyView, "selectPreviousKeyView:", NSObject*)
+    // Whether the first responder came by the keyboard and so shows its focus ring; a click
+    // focuses without one.
+    bool showsKeyboardFocus() const { return showsKeyboardFocus_; }
+    // The end of the responder chain for keys nobody took: Tab and Shift+Tab move the focus,
+    // Escape sends cancelOperation: up the chain from the first responder.
+    OBJC_OVERRIDE(void, keyDown, NSEvent*)
     // The next matching event of the application, served by a nested run of the main run loop
     // (see NSApplication).
     Ref<NSEvent> nextEventMatchingMask(NSEventMask mask, DispatchTime until, const NSString& mode, bool dequeue);
@@ -278,6 +293,7 @@ private:
     void renderAndPresent();
     void updatePendingTrackingAreas();
     void routeMouseDown(NSEvent* event);
+    void moveKeyboardFocus(int step);
     // Sends entered, exited, moved and cursor-update events for the mouse at `location` (base
     // coordinates); `outside` when the mouse left the window.
     void routeToTrackingAreas(NSEvent* event, bool dragging, bool outside);
@@ -323,4 +339,5 @@ private:
     NSPoint previousMouseLocation_;
     bool previousMouseLocationKnown_ = false;
     bool mouseButtonDown_ = false;
+    bool showsKeyboardFocus_ = false;
 };

@@ -62,6 +62,8 @@ bool NSWindow::makeFirstResponder(NSResponder* responder) {
         return false;
     }
     if (target != this) firstResponder_ = target;
+    // The focus ring moves with the focus.
+    if (showsKeyboardFocus_) setViewsNeedDisplay(true);
     return true;
 }
 
@@ -107,6 +109,8 @@ void NSWindow::routeMouseDown(NSEvent* event) {
     }
     mouseDownView_ = hit;
     mouseButtonDown_ = true;
+    // A click hides the keyboard's focus ring until the keyboard moves the focus again.
+    if (std::exchange(showsKeyboardFocus_, false)) setViewsNeedDisplay(true);
     if (!hit) return;
     if (hit->acceptsFirstResponder()) makeFirstResponder(hit);
     if (event->type() == NSEventTypeRightMouseDown) hit->rightMouseDown(event);

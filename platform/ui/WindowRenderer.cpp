@@ -1,6 +1,7 @@
 #include "platform/ui/WindowRenderer.h"
 
 #include <cmath>
+#include <optional>
 
 #include "platform/graphics/CGContext.h"
 #include "platform/graphics/NSColor.h"
@@ -39,7 +40,53 @@ private:
     Ref<NSGraphicsContext> previous_;
 };
 
+// The view the window's focus ring surrounds: its first responder, when the focus came by the
+// keyboard and the view is shown in this window.
+NSView* focusedView(NSWindow* window) {
+    if (!window->showsKeyboardFocus()) return nullptr;
+    Ref<NSResponder> responder = window->firstResponder();
+    if (!responder || !responder->isKindOfClass(NSView::staticClass())) return nullptr;
+    auto* view = static_cast<NSView*>(responder.get());
+    if (view->window().get() != window || view->isHiddenOrHasHiddenAncestor()) return nullptr;
+    return view;
+}
+
+// A ring of the accent colour around `shape` (in the coordinates `shapeToDevice` maps to device
+// pixels), separated from it by a gap of the window's background, so that it reads on a control
+// of the accent colour too. Only outside the shape: the control stays as it is.
+void drawFocusRing(CGContext* c, const CGAffineTransform& shapeToDevice, const NSBezierPath& shape, NSColor* gapColor) {
+    constexpr CGFloat kGap = 1.5;
+    constexpr CGFloat kWidth = 2;
+    CGContextSaveGState(c);
+    CGContextConcatCTM(c, CGAffineTransformConcat(shapeToDevice, CGAffineTransformInvert(CGContextGetCTM(c))));
+    {
+        CurrentContextScope scope(c, false);
+        Ref<NSBezierPath> outside = NSBezierPath::bezierPathWithRect(CGRectInset(shape.bounds(), -20, -20));
+        outside->appendBezierPath(&shape);
+        outside->setWindingRule(NSWindingRuleEvenOdd);
+        outside->addClip();
+        Ref<NSBezierPath> ring = NSBezierPath::bezierPath();
+        ring->appendBezierPath(&shape);
+        ring->setLineWidth(2 * (kGap + kWidth));
+        NSColor::keyboardFocusIndicatorColor()->setStroke();
+        ring->stroke();
+        if (gapColor) {
+            ring->setLineWidth(2 * kGap);
+            gapColor->setStroke();
+            ring->stroke();
+        }
+    }
+    CGContextRestoreGState(c);
+}
+
 }  // namespace
+
+struct WindowRenderer::Pass {
+    bool animating = false;
+    NSView* focused = nullptr;
+    // Where the focused view was drawn: its bounds coordinates to device pixels.
+    std::optional<CGAffineTransform> focusedToDevice;
+};
 
 Ref<CGContext> WindowRenderer::render(NSWindow* window, CGFloat scale, bool* animating, Ref<CGContext> reusable) {
     const NSSize size = window->frame().size;
@@ -59,16 +106,22 @@ Ref<CGContext> WindowRenderer::render(NSWindow* window, CGFloat scale, bool* ani
         CGContextFillRect(c, CGRectMake(0, 0, width / scale, height / scale));
         CGContextRestoreGState(c);
     }
-    bool layersAnimating = false;
-    if (NSView* titleBar = window->titleBar()) drawView(titleBar, c, layersAnimating);
-    if (NSView* content = window->contentView()) drawView(content, c, layersAnimating);
-    SheetCompositor::drawSheets(window, c, scale, layersAnimating);
-    if (animating) *animating = layersAnimating;
+    Pass pass;
+    pass.focused = focusedView(window);
+    if (NSView* titleBar = window->titleBar()) drawView(titleBar, c, pass);
+    if (NSView* content = window->contentView()) drawView(content, c, pass);
+    if (pass.focusedToDevice) {
+        if (Ref<NSBezierPath> shape = pass.focused->focusRingShape()) {
+            drawFocusRing(c, *pass.focusedToDevice, *shape, background);
+        }
+    }
+    SheetCompositor::drawSheets(window, c, scale, pass.animating);
+    if (animating) *animating = pass.animating;
     CGContextRestoreGState(c);
     return c;
 }
 
-void WindowRenderer::drawView(NSView* view, CGContext* c, bool& animating) {
+void WindowRenderer::drawView(NSView* view, CGContext* c, Pass& pass) {
     if (view->isHidden()) return;
     const NSRect frame = view->frame();
     const NSRect bounds = view->bounds();
@@ -96,6 +149,7 @@ void WindowRenderer::drawView(NSView* view, CGContext* c, bool& animating) {
     auto drawContent = [&] {
         CGContextSaveGState(c);
         enterBounds();
+        if (view == pass.focused) pass.focusedToDevice = CGContextGetCTM(c);
         CGContextClipToRect(c, bounds);
         {
             CurrentContextScope scope(c, view->isFlipped());
@@ -108,13 +162,13 @@ void WindowRenderer::drawView(NSView* view, CGContext* c, bool& animating) {
         CGContextSaveGState(c);
         enterBounds();
         CGContextClipToRect(c, bounds);
-        for (const auto& sub : std::vector(view->subviews())) drawView(sub, c, animating);
+        for (const auto& sub : std::vector(view->subviews())) drawView(sub, c, pass);
         CGContextRestoreGState(c);
     };
 
     if (CALayer* layer = view->layer()) {
         if (CARenderer::render(layer, c, CARenderer::OwnerDrawing{drawContent, drawSubviews, frame.origin})) {
-            animating = true;
+            pass.animating = true;
         }
         // A hidden layer or one of no opacity hides the view's own drawing with it.
         view->clearNeedsDisplay();

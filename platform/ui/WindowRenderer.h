@@ -5,8 +5,10 @@
 // layer-backed view through its layer (CARenderer), with its drawRect: as the layer's content and
 // its subviews above the layer's sublayers; other views through drawRect: with the current
 // NSGraphicsContext set to the bitmap (flipped for flipped views). Drawn views lose their
-// needsDisplay.
+// needsDisplay. When the window shows the keyboard focus, the focus ring goes over the content,
+// just outside the focused view's focusRingShape.
 
+#include "platform/graphics/CGAffineTransform.h"
 #include "platform/graphics/CGContext.h"
 
 class NSWindow;
@@ -22,5 +24,6 @@ public:
                                  Ref<CGContext> reusable = nullptr);
 
 private:
-    static void drawView(NSView* view, CGContext* context, bool& animating);
+    struct Pass;
+    static void drawView(NSView* view, CGContext* context, Pass& pass);
 };

@@ -1,0 +1,88 @@
+// Windows and the keyboard: the loop of views Tab moves through, and the keys that reach the end
+// of the responder chain (Tab, Shift+Tab, Escape).
+
+#include <algorithm>
+
+#include "platform/ui/NSView.h"
+#include "platform/ui/NSWindow.h"
+
+namespace {
+
+void collectKeyViews(NSView* view, std::vector<Ref<NSView>>& found) {
+    for (const auto& sub : view->subviews()) {
+        if (sub->isHidden()) continue;
+        if (sub->canBecomeKeyView()) found.push_back(sub);
+        collectKeyViews(sub, found);
+    }
+}
+
+// Reading order: rows from the top of the window down, a view joining the row above when its
+// middle lies within that row's height; left to right within a row.
+void sortInReadingOrder(std::vector<Ref<NSView>>& views) {
+    struct Placed {
+        Ref<NSView> view;
+        NSRect frame;
+    };
+    std::vector<Placed> placed;
+    placed.reserve(views.size());
+    for (const auto& view : views) placed.push_back({view, view->convertRectToView(view->bounds(), nullptr)});
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const Placed& a, const Placed& b) { return CGRectGetMaxY(a.frame) > CGRectGetMaxY(b.frame); });
+    views.clear();
+    for (std::size_t rowStart = 0; rowStart < placed.size();) {
+        const CGFloat rowBottom = placed[rowStart].frame.origin.y;
+        std::size_t rowEnd = rowStart + 1;
+        while (rowEnd < placed.size() && CGRectGetMidY(placed[rowEnd].frame) >= rowBottom) ++rowEnd;
+        std::stable_sort(placed.begin() + static_cast<std::ptrdiff_t>(rowStart),
+                         placed.begin() + static_cast<std::ptrdiff_t>(rowEnd),
+                         [](const Placed& a, const Placed& b) { return a.frame.origin.x < b.frame.origin.x; });
+        for (std::size_t i = rowStart; i < rowEnd; ++i) views.push_back(placed[i].view);
+        rowStart = rowEnd;
+    }
+}
+
+}  // namespace
+
+std::vector<Ref<NSView>> NSWindow::keyViewLoop() const {
+    std::vector<Ref<NSView>> views;
+    if (!contentView_) return views;
+    const_cast<NSWindow*>(this)->layoutIfNeeded();
+    collectKeyViews(contentView_, views);
+    sortInReadingOrder(views);
+    return views;
+}
+
+void NSWindow::selectNextKeyViewImpl(NSObject*) { moveKeyboardFocus(+1); }
+
+void NSWindow::selectPreviousKeyViewImpl(NSObject*) { moveKeyboardFocus(-1); }
+
+void NSWindow::moveKeyboardFocus(int step) {
+    const std::vector<Ref<NSView>> loop = keyViewLoop();
+    if (loop.empty()) return;
+    const auto count = static_cast<std::ptrdiff_t>(loop.size());
+    const Ref<NSResponder> current = firstResponder();
+    const auto at = std::find_if(loop.begin(), loop.end(), [&](const Ref<NSView>& v) { return v.get() == current.get(); });
+    std::ptrdiff_t index = at == loop.end() ? (step > 0 ? 0 : count - 1) : (at - loop.begin() + step + count) % count;
+    // A view that refuses the focus is passed over; one full turn ends the search.
+    for (std::ptrdiff_t tried = 0; tried < count; ++tried, index = (index + step + count) % count) {
+        if (makeFirstResponder(loop[static_cast<std::size_t>(index)])) {
+            showsKeyboardFocus_ = true;
+            setViewsNeedDisplay(true);
+            return;
+        }
+    }
+}
+
+void NSWindow::keyDownImpl(NSEvent* event) {
+    if (event->isPlainKey("\t")) {
+        if (event->modifierFlags() & NSEventModifierFlagShift) selectPreviousKeyView(this);
+        else selectNextKeyView(this);
+    } else if (event->isPlainKey("\x1b")) {
+        // Without a focused view the chain starts at the content view, so that its controller
+        // hears it too.
+        static const SEL cancel = sel_registerName("cancelOperation:");
+        Ref<NSResponder> start = firstResponder();
+        if (start.get() == this && contentView_) start = contentView_;
+        start->tryToPerform(cancel, this);
+    }
+}
