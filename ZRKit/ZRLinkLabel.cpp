@@ -421,12 +421,8 @@ void ZRLinkLabel::mouseUpImpl(NSEvent* event) {
         Ref<ZRLink> pressed = mousedown_link();
         if (pressed && pressed->containsIndex(index)) {
             log("[ZRKit-ZRLinkLabel] mousedown_link.range contained");
-            if (SEL selector = pressed->selector()) {
-                log("[ZRKit-ZRLinkLabel] mousedown_link.range has selector");
-                sendAction(selector, target());
-            } else if (Ref<NSURL> url = pressed->url()) {
-                NSWorkspace::sharedWorkspace()->openURL(url);
-            }
+            if (pressed->selector()) log("[ZRKit-ZRLinkLabel] mousedown_link.range has selector");
+            followLink(pressed);
             pressed->setLinkState(ZRLinkStateHovered);
             Ref<NSMutableAttributedString> text = attributedStringValue()->mutableCopy();
             __updateAttributedString(text, pressed);
@@ -435,4 +431,24 @@ void ZRLinkLabel::mouseUpImpl(NSEvent* event) {
         }
     }
     setMousedown_link(nullptr);
+}
+
+void ZRLinkLabel::followLink(ZRLink* link) {
+    if (!link) return;
+    Ref<ZRLinkLabel> keep(this);
+    if (SEL selector = link->selector()) {
+        sendAction(selector, target());
+    } else if (Ref<NSURL> url = link->url()) {
+        NSWorkspace::sharedWorkspace()->openURL(url);
+    }
+}
+
+bool ZRLinkLabel::acceptsFirstResponderImpl() { return !links().empty(); }
+
+void ZRLinkLabel::keyDownImpl(NSEvent* event) {
+    if (event->isPlainKey(" ") && !links().empty()) {
+        followLink(links().front());
+        return;
+    }
+    NSTextField::keyDownImpl(event);
 }

@@ -66,6 +66,14 @@ public:
     // The new text with every link back to normal.
     OBJC_OVERRIDE(void, setStringValue, NSString)
 
+    // Does what a click on the link does: sends its selector to the label's target, else opens its
+    // URL.
+    void followLink(ZRLink* link);
+
+    // ---- keyboard: a label with links takes the focus; Space follows its first link ----
+    OBJC_OVERRIDE(bool, acceptsFirstResponder)
+    OBJC_OVERRIDE(void, keyDown, NSEvent*)
+
     // ---- mouse ----
     OBJC_OVERRIDE(void, updateTrackingAreas)
     OBJC_OVERRIDE(void, mouseEntered, NSEvent*)

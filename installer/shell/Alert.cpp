@@ -39,6 +39,10 @@ void Alert::borderBtnClickImpl(NSObject*) { endThenRun(borderCallback_); }
 
 void Alert::themeBtnClickImpl(NSObject*) { endThenRun(themeCallback_); }
 
+void Alert::cancelOperationImpl(NSObject*) {
+    endThenRun(safeChoice_ == AlertChoice::theme ? themeCallback_ : borderCallback_);
+}
+
 void Alert::endThenRun(const Callback& callback) {
     // The closure may present another alert or screen, so it runs on a copy, after the sheet is gone,
     // with the alert kept alive until it returns.

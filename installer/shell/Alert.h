@@ -5,12 +5,18 @@
 // ends the sheet first and then runs that button's closure, if any, once; the choice is told only
 // by which closure runs. The texts are copied into the controls once, when the view loads (from
 // Alert.interface); set them, and the closures, before presenting.
+//
+// Return presses the theme button. Escape answers with the safe choice, the button that changes
+// nothing (the border button unless the caller names the theme button), so that a key pressed to
+// get rid of a question never quits, removes or starts anything.
 
 #include <functional>
 
 #include "platform/ui/NSButton.h"
 #include "platform/ui/NSTextField.h"
 #include "platform/ui/NSViewController.h"
+
+enum class AlertChoice { border, theme };
 
 class Alert : public NSViewController {
     OBJC_CLASS(Alert, NSViewController)
@@ -27,6 +33,8 @@ public:
     void setBorderCallback(Callback callback) { borderCallback_ = std::move(callback); }
     const Callback& themeCallback() const { return themeCallback_; }
     void setThemeCallback(Callback callback) { themeCallback_ = std::move(callback); }
+    AlertChoice safeChoice() const { return safeChoice_; }
+    void setSafeChoice(AlertChoice choice) { safeChoice_ = choice; }
 
     OBJC_PROPERTY(Weak<NSTextField>, titleLabel, setTitleLabel)
     OBJC_PROPERTY(Weak<NSButton>, borderBtn, setBorderBtn)
@@ -36,6 +44,8 @@ public:
     OBJC_OVERRIDE(void, viewDidAppear)
     OBJC_METHOD(void, borderBtnClick, "borderBtnClick:", NSObject*)
     OBJC_METHOD(void, themeBtnClick, "themeBtnClick:", NSObject*)
+    // Escape: the safe choice's button closure, after the sheet has ended.
+    OBJC_METHOD(void, cancelOperation, "cancelOperation:", NSObject*)
 
     // Shows the alert as every question of the installer is shown: without the alert kit's close
     // button, as a sheet of a new NBAlert on the main window (nothing new when an Alert is shown
@@ -47,4 +57,5 @@ private:
 
     Callback borderCallback_;
     Callback themeCallback_;
+    AlertChoice safeChoice_ = AlertChoice::border;
 };

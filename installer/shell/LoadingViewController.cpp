@@ -144,6 +144,8 @@ void LoadingViewController::askToQuit(std::function<void()> quit, std::function<
     alert->setBorderCallback(std::move(quit));
     alert->setThemeBtnTitle(localized("Button_No"));
     alert->setThemeCallback(std::move(keepGoing));
+    // Keeping the download is the answer that changes nothing.
+    alert->setSafeChoice(AlertChoice::theme);
     alert->present();
 }
 
@@ -153,4 +155,7 @@ void LoadingViewController::closeAndTerminate() {
     terminate();
 }
 
-void LoadingViewController::terminate() { NSApplication::sharedApplication()->terminate(nullptr); }
+void LoadingViewController::terminate() {
+    quitting_ = true;
+    NSApplication::sharedApplication()->terminate(nullptr);
+}

@@ -49,6 +49,9 @@ public:
     void showFailure(const NSString& step) { run_->showFailure(step); }
     // Suspends the download and asks whether to quit; answers NO: the window stays open.
     bool askBeforeClose() { return run_->askBeforeClose(); }
+    // Whether this screen has begun to end the installer (the close question's Yes, the product
+    // started): quitting then asks nothing more.
+    bool isQuitting() const { return quitting_; }
     void showProgress(double fraction) override;
     void showSlide();
     void scheduleNextSlide();
@@ -66,4 +69,5 @@ private:
 
     Ref<InstallRun> run_;
     bool observing_ = false;
+    bool quitting_ = false;
 };

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "platform/ui/NSAccessibility.h"
 #include "platform/ui/NSApplication.h"
 #include "platform/ui/NSView.h"
 #include "platform/ui/NSWindow.h"
@@ -62,8 +63,9 @@ bool NSWindow::makeFirstResponder(NSResponder* responder) {
         return false;
     }
     if (target != this) firstResponder_ = target;
-    // The focus ring moves with the focus.
+    // The focus ring moves with the focus; a screen reader follows it.
     if (showsKeyboardFocus_) setViewsNeedDisplay(true);
+    NSAccessibilityPostNotification(target, NSAccessibilityFocusedUIElementChangedNotification);
     return true;
 }
 

@@ -79,12 +79,13 @@ TEST_F(FailureScreenTest, ContactReportsThenHandsTheAddressToTheDesktopsOpener) 
     EXPECT_EQ(failed, contentAs<FailedViewController>());
 }
 
-TEST_F(FailureScreenTest, WithoutAPresenterTheStepIsTheInstallStep) {
+TEST_F(FailureScreenTest, WithoutAPresenterTheStepIsTheInstallStepAndReturnRetries) {
     FailedViewController* failed = showFailure(FailedReason::unknow);
     ASSERT_TRUE(failed);
     server().setMode("stall-after-headers");
     testing::internal::CaptureStdout();
-    press(failed->retryBtn());
+    events.keyDown(window(), "\r", 36);
+    drain();
     EXPECT_NE(std::string::npos, testing::internal::GetCapturedStdout().find(
                                      "el:install_finished=failed#action=try_again\n"));
     EXPECT_TRUE(contentAs<LoadingViewController>());

@@ -7,6 +7,7 @@
 
 #include "installer/engine/DownLoader.h"
 #include "installer/shell/Alert.h"
+#include "installer/shell/AppDelegate.h"
 #include "installer/shell/FailedViewController.h"
 #include "installer/shell/LoadingViewController.h"
 #include "installer/shell/MainStoryboard.h"
@@ -95,6 +96,37 @@ TEST_F(ProgressScreenTest, ClosingDuringTheDownloadPausesItUntilNoAndYesQuits) {
     ASSERT_TRUE(question());
     press(question()->borderBtn());
     EXPECT_TRUE(NSApp()->isTerminated());
+}
+
+TEST_F(ProgressScreenTest, ControlQAsksTooAndEscapeKeepsDownloading) {
+    LoadingViewController* progress = startRun();
+    ASSERT_TRUE(progress);
+    Ref<NSURLSessionDataTask> task = DownLoader::shared()->zip()->task();
+    ASSERT_TRUE(task);
+    constexpr std::uint64_t kControl = 1 << 18;
+    // The application's delegate, as the program's storyboard makes it.
+    auto delegate = make<AppDelegate>();
+    NSApp()->setDelegate(delegate);
+
+    events.keyDown(window(), "q", 24, kControl);
+    drain();
+    ASSERT_TRUE(question());
+    EXPECT_FALSE(NSApp()->isTerminated());
+    EXPECT_EQ(NSURLSessionTaskState::Suspended, task->state());
+    // Escape is sent to the key window, the question.
+    events.keyDown(question()->view()->window(), "\x1b", 9);
+    drain();
+    EXPECT_FALSE(question());
+    EXPECT_FALSE(NSApp()->isTerminated());
+    EXPECT_EQ(NSURLSessionTaskState::Running, task->state());
+    EXPECT_EQ(progress, contentAs<LoadingViewController>());
+
+    events.keyDown(window(), "q", 24, kControl);
+    drain();
+    ASSERT_TRUE(question());
+    press(question()->borderBtn());
+    EXPECT_TRUE(NSApp()->isTerminated()) << "Yes quits without asking again";
+    NSApp()->setDelegate(nullptr);
 }
 
 TEST_F(ProgressScreenTest, AFailedDownloadShowsTheFailureScreenAndRetryComesBackAfterItsEvent) {

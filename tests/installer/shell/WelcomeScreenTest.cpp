@@ -76,6 +76,16 @@ TEST_F(WelcomeScreenTest, AnInstalledCopyIsReplacedOnlyWhenTheUserSaysSo) {
     EXPECT_EQ(welcome, contentAs<ViewController>());
     EXPECT_EQ(std::string(), testing::internal::GetCapturedStdout());
 
+    // Escape is Cancel: nothing is replaced.
+    testing::internal::CaptureStdout();
+    press(welcome->installBtn());
+    ASSERT_TRUE(question());
+    events.keyDown(window(), "\x1b", 9);
+    drain();
+    EXPECT_FALSE(question());
+    EXPECT_EQ(welcome, contentAs<ViewController>());
+    EXPECT_EQ(std::string(), testing::internal::GetCapturedStdout());
+
     testing::internal::CaptureStdout();
     press(welcome->installBtn());
     ASSERT_TRUE(question());
@@ -84,6 +94,38 @@ TEST_F(WelcomeScreenTest, AnInstalledCopyIsReplacedOnlyWhenTheUserSaysSo) {
     LoadingViewController* progress = contentAs<LoadingViewController>();
     ASSERT_TRUE(progress);
     EXPECT_TRUE(progress->isDeleteExistedApp());
+}
+
+TEST_F(WelcomeScreenTest, TheKeyboardAloneTogglesTheAgreementAndInstalls) {
+    openMainWindow();
+    ViewController* welcome = contentAs<ViewController>();
+    ASSERT_TRUE(welcome);
+    auto tab = [&] {
+        events.keyDown(window(), "\t", 23);
+        drain();
+        return window()->firstResponder();
+    };
+    auto key = [&](const char* characters) {
+        events.keyDown(window(), characters, 0);
+        drain();
+    };
+    EXPECT_EQ(welcome->agreementImageView(), tab());
+    EXPECT_EQ(welcome->protocolLabel(), tab());
+    EXPECT_EQ(welcome->installBtn(), tab());
+    EXPECT_EQ(welcome->agreementImageView(), tab()) << "the loop wraps";
+
+    key(" ");
+    EXPECT_FALSE(welcome->agreementImageView()->on);
+    key("\r");
+    ASSERT_TRUE(question()) << "Return pressed Install Now, which asks for the agreement";
+    key("\x1b");
+    EXPECT_FALSE(question());
+    EXPECT_EQ(welcome->agreementImageView(), window()->firstResponder()) << "the focus came back";
+
+    key(" ");
+    EXPECT_TRUE(welcome->agreementImageView()->on);
+    key("\r");
+    EXPECT_TRUE(contentAs<LoadingViewController>());
 }
 
 TEST_F(WelcomeScreenTest, ReturnPressesInstall) {
