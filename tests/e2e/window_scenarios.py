@@ -110,10 +110,10 @@ class WindowScenarios(unittest.TestCase):
         self.assertEqual(len(run.sandbox.launched_pids()), 1, "the product was started once")
         self.assertTrue((run.sandbox.product / "Contents" / "Info.plist").is_file())
 
-    def test_failed_download_then_retry_downloads_again(self):
+    def test_failed_download_then_return_retries_and_downloads_again(self):
         run = self.start_run("reset-mid-body").start()
         self.fail_download_first(run)
-        run.window.click(window_point(RETRY_BUTTON.centre()))
+        run.window.press("Return")
         run.installer.wait_for_event("start_app=successful", limit=60)
         self.assert_quits_with_success(run)
         self.assert_collected_events(run, ["launch_setup", "start_download", "download_result=failed#action=try_again",
@@ -215,6 +215,31 @@ class WindowScenarios(unittest.TestCase):
         self.assertTrue(run.installer.running())
         run.window.press("Return")
         run.window.wait_for_screen("progress")
+        run.installer.wait_for_event("start_app=successful", limit=60)
+        self.assert_quits_with_success(run)
+        self.assert_collected_events(run, SUCCESSFUL_RUN)
+
+    def test_keyboard_alone_installs_and_escape_never_quits(self):
+        run = self.start_run("slow-drip", download_seconds=SLOW_DOWNLOAD_SECONDS).start()
+        # Tab to the check mark, Space: the agreement is off and Return (Install Now) only asks.
+        run.window.press("Tab")
+        run.window.press("space")
+        run.window.press("Return")
+        run.window.wait_for_screen("welcome", question=True)
+        run.window.press("Escape")
+        run.window.wait_for_screen("welcome")
+        # The focus is back on the check mark: Space agrees, Tab Tab reaches Install Now, Space.
+        run.window.press("space")
+        run.window.press("Tab")
+        run.window.press("Tab")
+        run.window.press("space")
+        run.window.wait_for_screen("progress")
+        # Ctrl+Q asks; Escape is "No": the download goes on and the install completes.
+        run.window.press("ctrl+q")
+        run.window.wait_for_screen("progress", question=True)
+        run.window.press("Escape")
+        run.window.wait_for_screen("progress")
+        self.assertTrue(run.installer.running())
         run.installer.wait_for_event("start_app=successful", limit=60)
         self.assert_quits_with_success(run)
         self.assert_collected_events(run, SUCCESSFUL_RUN)
