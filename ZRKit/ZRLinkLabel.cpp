@@ -268,10 +268,10 @@ CGRect ZRLinkLabel::boundsOfLineImpl(CTLine* line, CGPoint point) {
     return CGRectMake(point.x, point.y - descent, width, ascent + descent);
 }
 
-NSInteger ZRLinkLabel::indexOfEventImpl(NSEvent* event) {
+std::vector<ZRLinkLabel::ShownLine> ZRLinkLabel::shownLines() {
+    std::vector<ShownLine> shown;
     Ref<NSAttributedString> value = attributedStringValue();
-    if (!value || value->length() == 0) return kCFNotFound;
-    const NSPoint point = locationOfEvent(event);
+    if (!value || value->length() == 0) return shown;
     const CGFloat width = frame().size.width;
 
     // The label's font and colour over the whole text: fonts of link states never move the lines.
@@ -291,35 +291,62 @@ NSInteger ZRLinkLabel::indexOfEventImpl(NSEvent* event) {
 
     Ref<NSObject> immutable = text->copy();
     CTFramesetterRef framesetter = CTFramesetterCreateWithAttributedString(static_cast<NSAttributedString*>(immutable.get()));
-    // One layout per event: the frame over the label's width has the lines the label shows (its
-    // fitting width breaks them alike), and their heights add up to the label's fitting height.
+    // The frame over the label's width has the lines the label shows (its fitting width breaks
+    // them alike), and their heights add up to the label's fitting height.
     Ref<CGPath> path = CGPathCreateWithRect(CGRectMake(0, 0, width, DBL_MAX), nullptr);
     CTFrameRef frame = CTFramesetterCreateFrame(framesetter, CFRangeMake(0, 0), path, nullptr);
-    if (!frame) return kCFNotFound;
+    if (!frame) return shown;
     const std::vector<CTLineRef>& lines = CTFrameGetLines(frame);
-    if (lines.empty()) return kCFNotFound;
     double fitHeight = 0;
     for (const CTLineRef& line : lines) {
         CGFloat ascent = 0, descent = 0, leading = 0;
         CTLineGetTypographicBounds(line, &ascent, &descent, &leading);
         fitHeight += ascent + descent + leading;
     }
-    const double lineHeight = fitHeight / static_cast<double>(lines.size());
-
+    const double lineHeight = lines.empty() ? 0 : fitHeight / static_cast<double>(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        CTLine* line = lines[i];
-        const CGRect box = CGRectMake(CTLineGetPenOffsetForFlush(line, flush, width), static_cast<double>(i) * lineHeight,
-                                      CTLineGetTypographicBounds(line, nullptr, nullptr, nullptr), lineHeight);
-        if (!rectContains(box, point)) continue;
-        const CGPoint inLine{point.x - box.origin.x, point.y - box.origin.y};
-        CFIndex index = CTLineGetStringIndexForPosition(line, inLine);
+        const CTLineRef& line = lines[i];
+        shown.push_back({line, CGRectMake(CTLineGetPenOffsetForFlush(line, flush, width), static_cast<double>(i) * lineHeight,
+                                          CTLineGetTypographicBounds(line, nullptr, nullptr, nullptr), lineHeight)});
+    }
+    return shown;
+}
+
+NSInteger ZRLinkLabel::indexOfEventImpl(NSEvent* event) {
+    // One layout per event.
+    const NSPoint point = locationOfEvent(event);
+    for (const ShownLine& shown : shownLines()) {
+        if (!rectContains(shown.box, point)) continue;
+        const CGPoint inLine{point.x - shown.box.origin.x, point.y - shown.box.origin.y};
+        CFIndex index = CTLineGetStringIndexForPosition(shown.line, inLine);
         CGFloat secondary = 0;
-        CTLineGetOffsetForStringIndex(line, index, &secondary);
+        CTLineGetOffsetForStringIndex(shown.line, index, &secondary);
         // The caret lies right of the pointer: the character under it is the one before.
         if (secondary > inLine.x) --index;
         return index;
     }
     return kCFNotFound;
+}
+
+Ref<NSBezierPath> ZRLinkLabel::focusRingShapeImpl() {
+    if (links().empty()) return NSTextField::focusRingShapeImpl();
+    const NSRange link = links().front()->range();
+    // Around the first link's text, line by line.
+    constexpr CGFloat kCornerRadius = 3;
+    constexpr CGFloat kMargin = 2;
+    Ref<NSBezierPath> shape = NSBezierPath::bezierPath();
+    for (const ShownLine& shown : shownLines()) {
+        const CFRange lineRange = CTLineGetStringRange(shown.line);
+        const NSUInteger start = std::max<NSUInteger>(link.location, static_cast<NSUInteger>(lineRange.location));
+        const NSUInteger end = std::min<NSUInteger>(NSMaxRange(link), static_cast<NSUInteger>(lineRange.location + lineRange.length));
+        if (start >= end) continue;
+        const CGFloat left = CTLineGetOffsetForStringIndex(shown.line, static_cast<CFIndex>(start), nullptr);
+        const CGFloat right = CTLineGetOffsetForStringIndex(shown.line, static_cast<CFIndex>(end), nullptr);
+        const NSRect box = NSMakeRect(shown.box.origin.x + left - kMargin, shown.box.origin.y, right - left + 2 * kMargin,
+                                      shown.box.size.height);
+        shape->appendBezierPathWithRoundedRect(box, kCornerRadius, kCornerRadius);
+    }
+    return shape->isEmpty() ? NSTextField::focusRingShapeImpl() : shape;
 }
 
 // ---- mouse ----

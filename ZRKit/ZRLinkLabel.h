@@ -73,6 +73,8 @@ public:
     // ---- keyboard: a label with links takes the focus; Space follows its first link ----
     OBJC_OVERRIDE(bool, acceptsFirstResponder)
     OBJC_OVERRIDE(void, keyDown, NSEvent*)
+    // The focus ring goes round the first link's text.
+    OBJC_OVERRIDE(Ref<NSBezierPath>, focusRingShape)
 
     // ---- mouse ----
     OBJC_OVERRIDE(void, updateTrackingAreas)
@@ -101,6 +103,13 @@ public:
     OBJC_METHOD(void, __addUnderLine, "__addUnderLine:forRange:ofState:", bool, NSRange, NSInteger)
 
 private:
+    // A line of the text as the label shows it, with its box in the label's coordinates.
+    struct ShownLine {
+        CTLineRef line;
+        CGRect box;
+    };
+    // The text laid out anew over the label's width.
+    std::vector<ShownLine> shownLines();
     // Stores the value through `store` in the state's attributes of the range's link; a normal
     // value restyles the link at once.
     template <class Store>

@@ -1,5 +1,6 @@
 #include "installer/shell/RootWindowController.h"
 
+#include "installer/controls/ThemeColors.h"
 #include "installer/shell/LoadingViewController.h"
 #include "platform/ui/NSApplication.h"
 #include "platform/ui/NSButton.h"
@@ -16,6 +17,8 @@ void RootWindowController::windowDidLoadImpl() {
     shown->setFrameOrigin(
         NSMakePoint(CGRectGetMidX(visible) - frame.size.width / 2, CGRectGetMidY(visible) - frame.size.height / 2));
     shown->setMovableByWindowBackground(true);
+    // The keyboard's focus ring, in the window and its questions, is the theme's green.
+    NSColor::setKeyboardFocusIndicatorColor(ThemeColors::themeGreen());
     if (NSButton* zoom = shown->standardWindowButton(NSWindowZoomButton)) zoom->setHidden(true);
     if (NSButton* close = shown->standardWindowButton(NSWindowCloseButton)) {
         close->setTarget(this);

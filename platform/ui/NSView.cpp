@@ -392,8 +392,10 @@ bool NSView::mouseDownCanMoveWindowImpl() { return false; }
 bool NSView::canBecomeKeyViewImpl() { return acceptsFirstResponder() && !isHiddenOrHasHiddenAncestor(); }
 
 Ref<NSBezierPath> NSView::focusRingShapeImpl() {
+    // A layer's rounded corners are the view's shape; otherwise corners only softened.
     constexpr CGFloat kCornerRadius = 3;
-    return NSBezierPath::bezierPathWithRoundedRect(bounds(), kCornerRadius, kCornerRadius);
+    const CGFloat radius = layer_ && layer_->cornerRadius() > 0 ? layer_->cornerRadius() : kCornerRadius;
+    return NSBezierPath::bezierPathWithRoundedRect(bounds(), radius, radius);
 }
 
 // ---- tracking areas -------------------------------------------------------------------------

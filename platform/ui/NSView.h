@@ -213,7 +213,8 @@ public:
     // shown. Controls add that they are enabled.
     OBJC_METHOD(bool, canBecomeKeyView, "canBecomeKeyView")
     // The shape the keyboard focus ring follows, in the view's bounds coordinates: by default its
-    // bounds with slightly rounded corners. The window draws the ring just outside it.
+    // bounds with its layer's corner radius, or slightly rounded corners. The window draws the
+    // ring just outside it.
     OBJC_METHOD(Ref<NSBezierPath>, focusRingShape, "focusRingShape")
 
     // ---- tracking areas ----

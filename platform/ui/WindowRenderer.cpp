@@ -6,6 +6,7 @@
 #include "platform/graphics/CGContext.h"
 #include "platform/graphics/NSColor.h"
 #include "platform/graphics/NSGraphicsContext.h"
+#include "platform/graphics/detail/CairoContext.h"
 #include "platform/quartz/CARenderer.h"
 #include "platform/ui/NSView.h"
 #include "platform/ui/NSWindow.h"
@@ -52,30 +53,30 @@ NSView* focusedView(NSWindow* window) {
 }
 
 // A ring of the accent colour around `shape` (in the coordinates `shapeToDevice` maps to device
-// pixels), separated from it by a gap of the window's background, so that it reads on a control
-// of the accent colour too. Only outside the shape: the control stays as it is.
-void drawFocusRing(CGContext* c, const CGAffineTransform& shapeToDevice, const NSBezierPath& shape, NSColor* gapColor) {
+// pixels), a small clear gap away from it, so that it reads on an accent-coloured control too and
+// the control itself stays as it is. The ring is drawn in a group of its own, the gap and the shape
+// cleared out of it, and then laid over the window.
+void drawFocusRing(CGContext* c, const CGAffineTransform& shapeToDevice, const NSBezierPath& shape) {
     constexpr CGFloat kGap = 1.5;
     constexpr CGFloat kWidth = 2;
+    cairo_t* cr = graphics::cairoOf(c);
     CGContextSaveGState(c);
     CGContextConcatCTM(c, CGAffineTransformConcat(shapeToDevice, CGAffineTransformInvert(CGContextGetCTM(c))));
+    cairo_push_group(cr);
     {
         CurrentContextScope scope(c, false);
-        Ref<NSBezierPath> outside = NSBezierPath::bezierPathWithRect(CGRectInset(shape.bounds(), -20, -20));
-        outside->appendBezierPath(&shape);
-        outside->setWindingRule(NSWindingRuleEvenOdd);
-        outside->addClip();
         Ref<NSBezierPath> ring = NSBezierPath::bezierPath();
         ring->appendBezierPath(&shape);
         ring->setLineWidth(2 * (kGap + kWidth));
         NSColor::keyboardFocusIndicatorColor()->setStroke();
         ring->stroke();
-        if (gapColor) {
-            ring->setLineWidth(2 * kGap);
-            gapColor->setStroke();
-            ring->stroke();
-        }
+        CGContextSetBlendMode(c, kCGBlendModeClear);
+        ring->setLineWidth(2 * kGap);
+        ring->stroke();
+        ring->fill();
     }
+    cairo_pop_group_to_source(cr);
+    cairo_paint(cr);
     CGContextRestoreGState(c);
 }
 
@@ -112,7 +113,7 @@ Ref<CGContext> WindowRenderer::render(NSWindow* window, CGFloat scale, bool* ani
     if (NSView* content = window->contentView()) drawView(content, c, pass);
     if (pass.focusedToDevice) {
         if (Ref<NSBezierPath> shape = pass.focused->focusRingShape()) {
-            drawFocusRing(c, *pass.focusedToDevice, *shape, background);
+            drawFocusRing(c, *pass.focusedToDevice, *shape);
         }
     }
     SheetCompositor::drawSheets(window, c, scale, pass.animating);

@@ -1,6 +1,7 @@
 #include "tests/support/HeadlessApplicationTest.h"
 
 #include <chrono>
+#include <cstdlib>
 
 #include "platform/dispatch/NSRunLoop.h"
 #include "platform/ui/NSCursor.h"
@@ -10,6 +11,9 @@ constexpr std::chrono::seconds kLoopGuard{10};
 }
 
 void HeadlessApplicationTest::SetUp() {
+    // Windows on the headless backend are nobody's to read: the accessibility bridge stays off
+    // even where a desktop session bus is reachable.
+    ::setenv("NO_AT_BRIDGE", "1", 1);
     previousClock_ = DispatchClock::install(clock);
     backend = std::make_shared<HeadlessBackend>();
     events = EventGenerator(backend);

@@ -1,6 +1,7 @@
 // How the installer's screens look, in English and German, at 1x and 2x: the welcome screen, the
 // replace question over it, the progress screen during a download and the failure screen with
-// its contact link. Any change of layout, face, colour or text shows here.
+// its contact link; the keyboard's focus ring on the welcome screen and on a question. Any change
+// of layout, face, colour or text shows here.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 
 #include "installer/engine/DownLoader.h"
 #include "installer/engine/InstallNotifications.h"
+#include "installer/shell/Alert.h"
 #include "installer/shell/FailedViewController.h"
 #include "installer/shell/LoadingViewController.h"
 #include "installer/shell/MainStoryboard.h"
@@ -50,6 +52,26 @@ TEST_P(ScreenGoldenTest, ReplaceQuestion) {
     press(contentAs<ViewController>()->installBtn());
     ASSERT_TRUE(question());
     expectLooksLike("replace-question");
+}
+
+// Tab, Tab, Tab: Install Now, its green ring apart from its green fill.
+TEST_P(ScreenGoldenTest, FocusRingOnTheWelcomeScreen) {
+    for (int i = 0; i < 3; ++i) events.keyDown(window(), "\t", 23);
+    drain();
+    ASSERT_EQ(contentAs<ViewController>()->installBtn(), window()->firstResponder());
+    expectLooksLike("focus-welcome");
+}
+
+// Tab on the replace question: its border button.
+TEST_P(ScreenGoldenTest, FocusRingOnAQuestion) {
+    installFakeCopy();
+    press(contentAs<ViewController>()->installBtn());
+    ASSERT_TRUE(question());
+    NSWindow* sheet = question()->view()->window();
+    events.keyDown(sheet, "\t", 23);
+    drain();
+    ASSERT_EQ(question()->borderBtn(), sheet->firstResponder());
+    expectLooksLike("focus-question");
 }
 
 TEST_P(ScreenGoldenTest, ProgressDuringTheDownload) {

@@ -55,14 +55,8 @@ struct ViewCase {
     std::vector<AtkStateType> absent;
 };
 
-class AccessibilityMappingTest : public ControlWindowTest {
-protected:
-    void SetUp() override {
-        // The views are read directly: no bridge may start on the test's window.
-        setenv("NO_AT_BRIDGE", "1", 1);
-        ControlWindowTest::SetUp();
-    }
-};
+// The views are read directly; the headless windows start no bridge.
+using AccessibilityMappingTest = ControlWindowTest;
 
 TEST_F(AccessibilityMappingTest, EachKindOfViewHasItsRoleLabelAndStates) {
     const std::vector<ViewCase> cases = {
