@@ -34,9 +34,8 @@ std::vector<Ref<NSObject>> accessibilityChildren(ZRLinkLabel* self) {
         if (range.location + range.length > text.length()) continue;
         Ref<NSAccessibilityElement> element = elementOfLink(self, link);
         element->setLabel(text.substringWithRange(range));
-        // The label lays its text out only to find the character under the pointer: the link is
-        // placed over the whole label.
-        element->setFrameInParentView(self->bounds());
+        Ref<NSBezierPath> shown = self->shapeOfLink(link);
+        element->setFrameInParentView(shown->isEmpty() ? self->bounds() : shown->bounds());
         children.push_back(element);
     }
     return children;

@@ -329,9 +329,12 @@ NSInteger ZRLinkLabel::indexOfEventImpl(NSEvent* event) {
 }
 
 Ref<NSBezierPath> ZRLinkLabel::focusRingShapeImpl() {
-    if (links().empty()) return NSTextField::focusRingShapeImpl();
-    const NSRange link = links().front()->range();
-    // Around the first link's text, line by line.
+    Ref<NSBezierPath> shape = links().empty() ? nullptr : shapeOfLink(links().front());
+    return shape && !shape->isEmpty() ? shape : NSTextField::focusRingShapeImpl();
+}
+
+Ref<NSBezierPath> ZRLinkLabel::shapeOfLink(ZRLink* linkShown) {
+    const NSRange link = linkShown->range();
     constexpr CGFloat kCornerRadius = 3;
     constexpr CGFloat kMargin = 2;
     Ref<NSBezierPath> shape = NSBezierPath::bezierPath();
@@ -346,7 +349,7 @@ Ref<NSBezierPath> ZRLinkLabel::focusRingShapeImpl() {
                                       shown.box.size.height);
         shape->appendBezierPathWithRoundedRect(box, kCornerRadius, kCornerRadius);
     }
-    return shape->isEmpty() ? NSTextField::focusRingShapeImpl() : shape;
+    return shape;
 }
 
 // ---- mouse ----

@@ -69,11 +69,14 @@ public:
     // Does what a click on the link does: sends its selector to the label's target, else opens its
     // URL.
     void followLink(ZRLink* link);
+    // Where the link's text is shown, in the label's coordinates: a rounded box round its part of
+    // each line (empty when none of it is shown).
+    Ref<NSBezierPath> shapeOfLink(ZRLink* link);
 
     // ---- keyboard: a label with links takes the focus; Space follows its first link ----
     OBJC_OVERRIDE(bool, acceptsFirstResponder)
     OBJC_OVERRIDE(void, keyDown, NSEvent*)
-    // The focus ring goes round the first link's text.
+    // The focus ring goes round the first link's text (shapeOfLink).
     OBJC_OVERRIDE(Ref<NSBezierPath>, focusRingShape)
 
     // ---- mouse ----

@@ -1,5 +1,6 @@
 #include "platform/ui/NSControl.h"
 
+#include "platform/ui/NSAccessibility.h"
 #include "platform/ui/NSApplication.h"
 
 OBJC_CLASS_IMPLEMENTATION(NSControl);
@@ -74,7 +75,16 @@ bool NSControl::isEnabledImpl() {
 bool NSControl::canBecomeKeyViewImpl() { return isEnabled() && NSView::canBecomeKeyViewImpl(); }
 
 void NSControl::setEnabledImpl(bool enabled) {
-    if (Ref<NSCell> c = cell()) c->setEnabled(enabled);
+    Ref<NSCell> c = cell();
+    if (!c) return;
+    const bool changed = c->isEnabled() != enabled;
+    c->setEnabled(enabled);
+    if (!changed) return;
+    NSAccessibilityPostNotification(this, NSAccessibilityEnabledChangedNotification);
+    // A control that can no longer be used gives the keyboard focus back to its window.
+    if (!enabled) {
+        if (Ref<NSWindow> host = window(); host && host->firstResponder().get() == this) host->makeFirstResponder(nullptr);
+    }
 }
 
 Ref<NSFont> NSControl::fontImpl() {

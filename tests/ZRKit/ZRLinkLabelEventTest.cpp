@@ -111,6 +111,37 @@ TEST_F(LinkEventTest, AClickSendsTheSelectorToTheTargetAndHoversTheLinkAgain) {
     EXPECT_EQ(colourAt(label, kTerms.location), green);
 }
 
+// The label takes the keyboard focus when it has links; Space follows the first, as a click.
+TEST_F(LinkEventTest, TheKeyboardFocusesTheLabelAndSpaceFollowsItsFirstLink) {
+    label->addSelector(sel_registerName("clicked:"), kTerms);
+    EXPECT_TRUE(label->canBecomeKeyView());
+    window->selectNextKeyView(nullptr);
+    ASSERT_EQ(label.get(), window->firstResponder().get());
+    // The test's window is borderless, so never key: the key goes to it directly.
+    window->sendEvent(NSEvent::keyEvent(NSEventTypeKeyDown, CGPointZero, 0, 0, window, " ", " ", 49));
+    ASSERT_EQ(target->senders.size(), 1u);
+    EXPECT_EQ(target->senders[0], label);
+
+    label->clearLinks();
+    EXPECT_FALSE(label->canBecomeKeyView()) << "a label without links is only text";
+}
+
+// A link's shape covers its own text on each of its lines: the characters at its inner edges
+// are its first and last.
+TEST_F(LinkEventTest, ALinksShapeCoversItsTextOnly) {
+    Ref<NSBezierPath> shape = label->shapeOfLink(label->links()[1]);
+    const NSRect box = shape->bounds();
+    const NSPoint left = label->convertPointToView({CGRectGetMinX(box) + 4, CGRectGetMidY(box)}, nullptr);
+    const NSPoint right = label->convertPointToView({CGRectGetMaxX(box) - 4, CGRectGetMidY(box)}, nullptr);
+    EXPECT_EQ(static_cast<NSInteger>(kPolicy.location), indexAt(label, left));
+    EXPECT_EQ(static_cast<NSInteger>(NSMaxRange(kPolicy) - 1), indexAt(label, right));
+
+    label->setFrameSize(NSMakeSize(60, 40));
+    label->addNormalTextColor(blue, NSMakeRange(0, NSString(kText).length()));
+    const NSRect wrapped = label->shapeOfLink(label->links().back())->bounds();
+    EXPECT_GT(wrapped.size.height, box.size.height * 1.5) << "a link over wrapped lines covers each of them";
+}
+
 TEST_F(LinkEventTest, ASelectorWinsOverAURLAndAURLAloneIsOpened) {
     TemporaryDirectory folder;
     const std::string record = folder / "opened";

@@ -140,6 +140,17 @@ TEST_F(KeyboardFocus, TabAndShiftTabWalkTheEnabledShownControlsInReadingOrderAnd
     EXPECT_TRUE(target->presses.empty());
 }
 
+TEST_F(KeyboardFocus, DisablingTheFocusedControlGivesTheFocusBackToTheWindow) {
+    key("\t");
+    ASSERT_EQ("one", focused());
+    one->setEnabled(false);
+    EXPECT_EQ("(none)", focused());
+    key(" ");
+    EXPECT_TRUE(target->presses.empty());
+    key("\t");
+    EXPECT_EQ("two", focused());
+}
+
 TEST_F(KeyboardFocus, SpacePressesTheFocusedButtonAndReturnTheDefaultOne) {
     three->setKeyEquivalent("\r");
     key(" ");
