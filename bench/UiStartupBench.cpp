@@ -8,10 +8,7 @@
 // most 1.5), best of five runs each.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
-
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -19,6 +16,7 @@
 
 #include "bench/BestTimes.h"
 #include "bench/DisplayPresent.h"
+#include "bench/InstallerWindowRun.h"
 #include "bench/ProgramRun.h"
 
 namespace {
@@ -29,23 +27,6 @@ double secondsToFirstLine(const std::string& program, const std::vector<std::str
     ProgramRun run(program, arguments);
     const double seconds = run.secondsUntilLine("");
     if (run.wait() != 0) throw std::runtime_error(program + " did not end well after its first frame");
-    return seconds;
-}
-
-// Seconds from starting the installer in its window until its first frame, in a sandbox of its own.
-double secondsToTheInstallersFirstFrame() {
-    char folder[] = "/tmp/zr-startup-bench-XXXXXX";
-    if (!::mkdtemp(folder)) throw std::runtime_error("mkdtemp failed");
-    const std::string sandbox = folder;
-    double seconds = 0;
-    {
-        ProgramRun run(ZR_INSTALLER_PROGRAM,
-                       {"--package-server", "https://127.0.0.1:1", "--applications-dir", sandbox},
-                       {"ZR_REPORT_FIRST_FRAME=1", "HOME=" + sandbox, "XDG_DATA_HOME=" + sandbox + "/data",
-                        "XDG_CONFIG_HOME=" + sandbox + "/config", "XDG_CACHE_HOME=" + sandbox + "/cache"});
-        seconds = run.secondsUntilLine("ZR first frame");
-    }
-    std::filesystem::remove_all(sandbox);
     return seconds;
 }
 
@@ -65,7 +46,9 @@ void BM_StartToFirstFrameOfTheGallery(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstFrameOfTheGallery)->UseManualTime()->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
-void BM_StartToFirstFrameOfTheInstaller(benchmark::State& state) { measure(state, secondsToTheInstallersFirstFrame); }
+void BM_StartToFirstFrameOfTheInstaller(benchmark::State& state) {
+    measure(state, [] { return InstallerWindowRun().secondsToFirstFrame(); });
+}
 BENCHMARK(BM_StartToFirstFrameOfTheInstaller)->UseManualTime()->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
 void BM_StartToFirstFrameOfBareSdlAndCairo(benchmark::State& state) {

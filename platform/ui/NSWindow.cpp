@@ -268,7 +268,6 @@ void NSWindow::orderIn() {
     visible_ = true;
     if (hostWindowCreated_) NSApp()->backend().setWindowVisible(static_cast<BackendWindowId>(windowNumber_), true);
     NSApp()->windowDidOrderIn(this);
-    if (!wasVisible) NSAccessibilityPostNotification(this, isSheet() ? NSAccessibilitySheetCreatedNotification : NSAccessibilityWindowCreatedNotification);
     for (const auto& child : std::vector(childWindows_)) {
         if (!child->visible_) child->orderIn();
     }
@@ -277,6 +276,12 @@ void NSWindow::orderIn() {
         noteTrackingAreasNeedUpdate(contentView_);
     }
     setViewsNeedDisplay(true);
+    // After the drawing is queued: what the bridge does about a new window (starting, at the first
+    // one) comes after the window's first frame.
+    if (!wasVisible) {
+        NSAccessibilityPostNotification(this, isSheet() ? NSAccessibilitySheetCreatedNotification
+                                                        : NSAccessibilityWindowCreatedNotification);
+    }
     if (!wasVisible) tellContentController(controller, "viewDidAppear");
 }
 
