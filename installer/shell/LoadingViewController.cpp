@@ -52,6 +52,8 @@ void LoadingViewController::viewDidLoadImpl() {
     feature->setTextColor(ThemeColors::grey(0.2));
     feature->setStringValue(localized("Application_Advertise_Name1"));
     ViewAccessibility::setAccessibilityTitleUIElement(advertiseImageView(), feature);
+    // The bar is called what the status line says: downloading, then installing.
+    ViewAccessibility::setAccessibilityTitleUIElement(progressView(), loadingLabel());
 
     Ref<NSTextField> description = introlductionLabel();
     description->setFont(ScreenResources::font("Poppins-Regular", 14));

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/NSAttributedString.h"
 #include "platform/ui/NSScreen.h"
+#include "platform/ui/ReadingOrder.h"
 
 namespace ViewAccessibility {
 namespace {
@@ -44,17 +45,24 @@ NSRect accessibilityFrame(NSView* self) { return hostRectOfViewRect(self, self->
 
 std::vector<Ref<NSObject>> exposedElements(const std::vector<Ref<NSView>>& views) {
     std::vector<Ref<NSObject>> exposed;
-    // Front to back, the order in which a reader meets what is on top first.
-    for (auto view = views.rbegin(); view != views.rend(); ++view) {
-        if ((*view)->isHidden()) continue;
-        if (!NSAccessibilityRoleOf(*view).isEqualToString(NSAccessibilityUnknownRole)) {
-            exposed.push_back(*view);
+    for (const auto& view : views) {
+        if (view->isHidden()) continue;
+        if (!NSAccessibilityRoleOf(view).isEqualToString(NSAccessibilityUnknownRole)) {
+            exposed.push_back(view);
         } else {
-            std::vector<Ref<NSObject>> inner = NSAccessibilityChildrenOf(*view);
+            std::vector<Ref<NSObject>> inner = NSAccessibilityChildrenOf(view);
             exposed.insert(exposed.end(), inner.begin(), inner.end());
         }
     }
-    return exposed;
+    // In the order a person reads them, which a screen reader's reading follows: the elements of
+    // views that are not exposed mix with the rest.
+    std::vector<NSRect> boxes;
+    boxes.reserve(exposed.size());
+    for (const auto& element : exposed) boxes.push_back(NSAccessibilityFrameOf(element));
+    std::vector<Ref<NSObject>> sorted;
+    sorted.reserve(exposed.size());
+    for (std::size_t index : readingOrder(boxes)) sorted.push_back(exposed[index]);
+    return sorted;
 }
 
 NSRect hostRectOfViewRect(NSView* view, NSRect rect) {

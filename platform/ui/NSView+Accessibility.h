@@ -25,7 +25,8 @@ std::vector<Ref<NSObject>> accessibilityChildren(NSView* self);
 // The bounds in host coordinates; empty out of a window.
 NSRect accessibilityFrame(NSView* self);
 
-// The exposed elements among `views` (back to front), flattened as accessibilityChildren does.
+// The exposed elements among `views` (back to front), flattened as accessibilityChildren does, in
+// reading order.
 PLATFORM_API std::vector<Ref<NSObject>> exposedElements(const std::vector<Ref<NSView>>& views);
 // A rectangle of the view's coordinates in host coordinates.
 PLATFORM_API NSRect hostRectOfViewRect(NSView* view, NSRect rect);

@@ -5,6 +5,7 @@
 
 #include "platform/ui/NSView.h"
 #include "platform/ui/NSWindow.h"
+#include "platform/ui/ReadingOrder.h"
 
 namespace {
 
@@ -16,29 +17,18 @@ void collectKeyViews(NSView* view, std::vector<Ref<NSView>>& found) {
     }
 }
 
-// Reading order: rows from the top of the window down, a view joining the row above when its
-// middle lies within that row's height; left to right within a row.
+// The views in reading order, by their frames in the window turned so that y grows downwards.
 void sortInReadingOrder(std::vector<Ref<NSView>>& views) {
-    struct Placed {
-        Ref<NSView> view;
-        NSRect frame;
-    };
-    std::vector<Placed> placed;
-    placed.reserve(views.size());
-    for (const auto& view : views) placed.push_back({view, view->convertRectToView(view->bounds(), nullptr)});
-    std::stable_sort(placed.begin(), placed.end(),
-                     [](const Placed& a, const Placed& b) { return CGRectGetMaxY(a.frame) > CGRectGetMaxY(b.frame); });
-    views.clear();
-    for (std::size_t rowStart = 0; rowStart < placed.size();) {
-        const CGFloat rowBottom = placed[rowStart].frame.origin.y;
-        std::size_t rowEnd = rowStart + 1;
-        while (rowEnd < placed.size() && CGRectGetMidY(placed[rowEnd].frame) >= rowBottom) ++rowEnd;
-        std::stable_sort(placed.begin() + static_cast<std::ptrdiff_t>(rowStart),
-                         placed.begin() + static_cast<std::ptrdiff_t>(rowEnd),
-                         [](const Placed& a, const Placed& b) { return a.frame.origin.x < b.frame.origin.x; });
-        for (std::size_t i = rowStart; i < rowEnd; ++i) views.push_back(placed[i].view);
-        rowStart = rowEnd;
+    std::vector<NSRect> boxes;
+    boxes.reserve(views.size());
+    for (const auto& view : views) {
+        const NSRect inWindow = view->convertRectToView(view->bounds(), nullptr);
+        boxes.push_back(NSMakeRect(inWindow.origin.x, -CGRectGetMaxY(inWindow), inWindow.size.width, inWindow.size.height));
     }
+    std::vector<Ref<NSView>> sorted;
+    sorted.reserve(views.size());
+    for (std::size_t index : readingOrder(boxes)) sorted.push_back(views[index]);
+    views = std::move(sorted);
 }
 
 }  // namespace

@@ -84,17 +84,24 @@ TEST_F(AccessibilityMappingTest, EachKindOfViewHasItsRoleLabelAndStates) {
     }
 }
 
-TEST_F(AccessibilityMappingTest, DecorativeViewsGiveWayToTheirExposedSubviewsAndHiddenOnesAreLeftOut) {
-    auto group = make<NSView>(NSMakeRect(0, 0, 240, 120));
+TEST_F(AccessibilityMappingTest, DecorativeViewsGiveWayToTheirExposedSubviewsInReadingOrderAndHiddenOnesAreLeftOut) {
+    // In a plain group: "Below" at the bottom, added first, and "Left" at the top; outside the
+    // group, "Right" on the top row, a little lower than "Left".
+    auto group = make<NSView>(NSMakeRect(0, 0, 120, 120));
+    Ref<NSTextField> below = text("Below");
+    below->setFrame(NSMakeRect(10, 10, 100, 20));
     Ref<NSButton> hidden = button("Hidden", true);
     hidden->setHidden(true);
-    group->addSubview(text("Behind"));
+    Ref<NSButton> left = button("Left", true);
+    left->setFrame(NSMakeRect(10, 80, 100, 30));
+    group->addSubview(below);
     group->addSubview(hidden);
-    group->addSubview(button("In front", true));
+    group->addSubview(left);
     show(group);
-    show(text("Beside"));
-    // Front to back: the last subview first, a plain view's children in its place.
-    EXPECT_EQ(labelsOf(NSAccessibilityChildrenOf(window)), (std::vector<std::string>{"Beside", "In front", "Behind"}));
+    Ref<NSTextField> right = text("Right");
+    right->setFrame(NSMakeRect(130, 82, 100, 20));
+    show(right);
+    EXPECT_EQ(labelsOf(NSAccessibilityChildrenOf(window)), (std::vector<std::string>{"Left", "Right", "Below"}));
 }
 
 TEST_F(AccessibilityMappingTest, AWindowIsAFrameNamedByItsTitleAndAnUntitledSheetAnAlertNamedByItsMessage) {
