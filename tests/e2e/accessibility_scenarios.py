@@ -152,7 +152,7 @@ class AccessibilityScenarios(unittest.TestCase):
         self.assertGreater(width * height, 0)
 
     def test_whole_install_through_accessibility_actions_alone(self):
-        run, program = self.start("slow-drip", download_seconds=4)
+        run, program = self.start("slow-drip", download_seconds=6)
         p = program.pyatspi
         frame = program.frame()
         check = program.find(frame, p.ROLE_CHECK_BOX)
@@ -177,6 +177,15 @@ class AccessibilityScenarios(unittest.TestCase):
         picture = program.find(program.frame(), p.ROLE_IMAGE)
         self.assertTrue(picture.name, "the slide is described by its feature's name")
         self.assertIn(("label", picture.name), program.outline(program.frame()))
+        # The title bar's Close asks first, in a sheet whose buttons read in order; No goes on.
+        self.assertEqual(bar.name, "Downloading…")
+        program.act(program.find(program.frame(), p.ROLE_PUSH_BUTTON, "Close"), "press")
+        alert = program.wait(program.alert, "the close question")
+        self.assertTrue(alert.name.startswith("Quit the installer?"), alert.name)
+        self.assertEqual([name for role, name in program.outline(alert) if role == "push button"], ["Yes", "No"])
+        program.act(program.find(alert, p.ROLE_PUSH_BUTTON, "No"), "press")
+        program.wait(lambda: program.alert() is None, "the close question to close")
+        self.assertTrue(run.installer.running())
         values = lambda: [(at, data) for at, kind, data in program.events
                           if kind == "object:property-change:accessible-value"]
         program.wait(lambda: values() and values()[-1][1] == 100, f"the bar's value to reach 100", 60)
@@ -187,6 +196,25 @@ class AccessibilityScenarios(unittest.TestCase):
         for index, (at, _) in enumerate(values):
             within_a_second = [other for other, _ in values[index:] if other - at < 1.0]
             self.assertLessEqual(len(within_a_second), MOST_VALUE_EVENTS_PER_SECOND, f"value events: {values}")
+
+    def test_replace_question_reads_its_message_and_cancel_keeps_the_copy(self):
+        run = WindowRun(self.display.name, self.work / self._testMethodName, self.certificates)
+        self.addCleanup(run.close)
+        marker = run.sandbox.install_old_copy()
+        run.start()
+        program = AccessibleProgram(run.installer.pid)
+        self.addCleanup(program.close)
+        p = program.pyatspi
+        frame = program.wait(program.frame, "the program's frame on the accessibility bus")
+        program.act(program.find(frame, p.ROLE_PUSH_BUTTON, "Install Now"), "press")
+        alert = program.wait(program.alert, "the replace question")
+        self.assertIn("already installed", alert.name)
+        self.assertIn(p.STATE_MODAL, program.states(alert))
+        self.assertEqual([name for role, name in program.outline(alert) if role == "push button"], ["Cancel", "Replace"])
+        program.act(program.find(alert, p.ROLE_PUSH_BUTTON, "Cancel"), "press")
+        program.wait(lambda: program.alert() is None, "the question to close")
+        self.assertTrue(marker.exists())
+        self.assertEqual(run.server.package_requests(), [])
 
     def test_failure_screen_reads_its_message_and_retry(self):
         run, program = self.start("reset-mid-body")
