@@ -1,6 +1,11 @@
 #include "installer/engine/InstallerSettings.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <charconv>
+#include <cstdlib>
+#include <filesystem>
 
 #include "platform/foundation/NSURL.h"
 #include "platform/foundation/NSUserDefaults.h"
@@ -13,6 +18,12 @@ std::optional<NSString> setting(const char* key) {
     auto value = NSUserDefaults::standardUserDefaults()->stringForKey(key);
     if (value && !value->stringByTrimmingWhitespace().isEmpty()) return value;
     return std::nullopt;
+}
+
+std::string homeDirectory() {
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/') return home;
+    if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir && user->pw_dir[0] == '/') return user->pw_dir;
+    return "/";
 }
 
 }  // namespace
@@ -47,8 +58,10 @@ std::int64_t maximumPackageSize() {
 }
 
 NSString applicationsDirectory() {
-    return setting(applicationsDirectoryKey).value_or(NSString(defaultApplicationsDirectory));
+    if (auto set = setting(applicationsDirectoryKey)) return *set;
+    return NSString((std::filesystem::path(homeDirectory()) / "Applications").string());
 }
+
 
 std::optional<NSString> trustedCAFile() { return setting(trustedCAFileKey); }
 

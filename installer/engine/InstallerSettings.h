@@ -23,7 +23,6 @@ inline constexpr const char* packagePublicKeyKey = "VelmoPackagePublicKey";
 inline constexpr const char* maximumPackageSizeKey = "VelmoMaximumPackageSize";
 
 inline constexpr const char* defaultPackageServer = "https://download.velmo.com";
-inline constexpr const char* defaultApplicationsDirectory = "/Applications";
 // The path of the package on the server; always this one.
 inline constexpr const char* packagePath = "/package/velmopixo.zip";
 // Ten times the size of any package so far.
@@ -38,6 +37,9 @@ NSString packageURL();
 std::optional<std::string> packageServerProblem();
 // A positive whole number of bytes, else the default.
 std::int64_t maximumPackageSize();
+// The applications folder setting, else the user's own "Applications" folder in their home (from
+// $HOME, else the user database), where a user may install without administrator rights. The
+// unpacking makes the folder when it is missing.
 NSString applicationsDirectory();
 std::optional<NSString> trustedCAFile();
 std::optional<NSString> packagePublicKey();

@@ -9,7 +9,7 @@ namespace ProductConstants {
 inline constexpr const char* productBundleName = "Velmo Pixo.app";
 inline constexpr const char* productBundleIdentifier = "com.velmo.Pixo";
 
-// The applications folder (the setting; "/Applications" unless changed).
+// The applications folder (the setting; the user's ~/Applications unless changed).
 NSString applicationsDirectory();
 // The applications folder joined with the product bundle.
 NSString productPath();

@@ -20,7 +20,7 @@ const char* HeadlessOptions::usage() {
            "  --package-server URL     scheme, host and port of the package server\n"
            "                           (setting VelmoPackageServer, default https://download.velmo.com)\n"
            "  --applications-dir DIR   the folder to install into\n"
-           "                           (setting VelmoApplicationsDirectory, default /Applications)\n"
+           "                           (setting VelmoApplicationsDirectory, default ~/Applications)\n"
            "  --ca-file PEM            an extra trusted certificate authority for the package server\n"
            "                           (setting VelmoTrustedCAFile)\n"
            "  --help                   show this text\n"

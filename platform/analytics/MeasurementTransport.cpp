@@ -74,7 +74,11 @@ MeasurementTransport::Result MeasurementTransport::post(const std::string& body)
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_blob blob{trustedCertificates_.data(), trustedCertificates_.size(), CURL_BLOB_NOCOPY};
-    if (!trustedCertificates_.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
+    if (!trustedCertificates_.empty()) {
+        curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
+    } else {
+        CurlLibrary::trustSystemAuthorities(easy);
+    }
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT, kTransferTimeoutSeconds);

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <sstream>
 
+#include "platform/net/CurlLibrary.h"
 #include "platform/net/CurlResultTranslation.h"
 #include "platform/net/NSHTTPURLResponse.h"
 #include "platform/net/URLErrors.h"
@@ -118,6 +119,8 @@ void URLTransfer::configure(const NSURLRequest& request, const URLTransferTrust&
     if (trust.pem) {
         curl_blob blob{const_cast<char*>(trust.pem->data()), trust.pem->size(), CURL_BLOB_COPY};
         curl_easy_setopt(easy_, CURLOPT_CAINFO_BLOB, &blob);
+    } else {
+        CurlLibrary::trustSystemAuthorities(easy_);
     }
     // HTTP/1.1: pausing then stops the reads from the socket and TCP holds the server back. An
     // HTTP/2 stream would keep receiving into libcurl's memory up to its flow-control window.

@@ -53,6 +53,17 @@ TEST_F(HeadlessInstallTest, AWholeRunInstallsStartsAndReportsTheProduct) {
     EXPECT_EQ(record->dictionary(), (NSPropertyListValue::Dictionary{{"VersionTrack", "velmo-com"}, {"LinkTrack", "velmo-com"}}));
 }
 
+// Without a setting the product lands in the user's own applications folder, made for it.
+TEST_F(HeadlessInstallTest, WithoutASettingTheProductLandsInTheUsersOwnApplicationsFolder) {
+    const std::string home = sandbox.tmp / "home";
+    ASSERT_FALSE(fs::exists(home + "/Applications"));
+    Outcome o = sandbox.runWithArguments({"--package-server", server().baseURL(), "--ca-file", server().caFile()});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(fs::exists(home + "/Applications/Velmo Pixo.app/Contents/MacOS/VelmoPixo"));
+    EXPECT_TRUE(fs::is_empty(sandbox.applications())) << "the sandbox's own folder is not the default";
+    EXPECT_TRUE(waitFor([&] { return fs::exists(sandbox.launchLog()); })) << "the product was started";
+}
+
 TEST_F(HeadlessInstallTest, EachFaultEndsInItsStepAndCause) {
     struct Case {
         const char* mode;
