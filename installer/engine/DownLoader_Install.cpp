@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "installer/engine/ConsoleLine.h"
+#include "installer/engine/DesktopEntry.h"
 #include "installer/engine/DownLoader.h"
 #include "installer/engine/InstallNotifications.h"
 #include "installer/engine/InstallerSettings.h"
@@ -86,6 +87,10 @@ void DownLoader::finishInstall(bool success, const NSString& archivePath) {
     }
     reportNow(ConsoleLine::installSucceeded, InstallNotification::installerFinish());
     NSFileManager::defaultManager()->removeItemAtPath(archivePath);
+    // The product in the desktop's launcher; an entry that cannot be written fails nothing.
+    if (auto problem = DesktopEntry::install(ProductConstants::productPath().UTF8String(), DesktopEntry::userDataHome())) {
+        std::fprintf(stderr, "desktop entry: %s\n", problem->c_str());
+    }
     writeTrackingRecord();
     DispatchQueue::main()->asyncAfter(DispatchTime::now() + 1.0, [self = Ref<DownLoader>(this)] { self->launchProduct(); });
 }

@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
-class DetachedProcess {
+#include "platform/Export.h"
+
+class PLATFORM_API DetachedProcess {
 public:
     struct Failure {
         std::string reason;   // "cannot execute /x/y: Permission denied"

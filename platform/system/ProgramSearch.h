@@ -8,7 +8,9 @@
 #include <optional>
 #include <string>
 
-class ProgramSearch {
+#include "platform/Export.h"
+
+class PLATFORM_API ProgramSearch {
 public:
     // `name` itself when it contains a "/", else its path in the first folder of the search path
     // that holds it; nullopt when no folder does (or the name is empty).

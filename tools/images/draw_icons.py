@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Draws the installer's icons that are made of simple shapes, as PNG files at 1x and 2x.
 
-Run from anywhere: writes the installer's icons into installer/resources/bundle and the gallery's
-demonstration images into tools/ui-gallery/resources/demo. Needs only the standard library:
+Run from anywhere: writes the installer's icons into installer/resources/bundle, the gallery's
+demonstration images into tools/ui-gallery/resources/demo and the demo product's launcher icon
+(256 x 256) into tools/demo-product. Needs only the standard library:
 each pixel is sampled 4 x 4 times against the shapes' signed distances.
 """
 import math
@@ -14,6 +15,7 @@ import zlib
 HERE = os.path.dirname(os.path.abspath(__file__))
 BUNDLE = os.path.join(HERE, '..', '..', 'installer', 'resources', 'bundle')
 GALLERY = os.path.join(HERE, '..', 'ui-gallery', 'resources', 'demo')
+PRODUCT = os.path.join(HERE, '..', 'demo-product')
 SAMPLES = 4
 
 
@@ -138,6 +140,24 @@ def tips_icon():
     ]
 
 
+def product_icon():
+    # The demo product's launcher icon: a picture (a sun over two hills) in a white frame on a
+    # green rounded square, as on the welcome screen.
+    return 64, [
+        (rounded_square(4, 4, 60, 60, 13), GREEN),
+        (ring(rounded_square(14, 17, 50, 47, 5), rounded_square(17.5, 20.5, 46.5, 43.5, 3)), WHITE),
+        (triangle([(19, 43.5), (29, 30), (39, 43.5)]), WHITE),
+        (triangle([(33, 43.5), (39.5, 35), (46.5, 43.5)]), WHITE),
+        (circle(40, 27, 3.6), (255, 196, 64)),
+    ]
+
+
+def write_product_icon(folder=PRODUCT):
+    size, layers = product_icon()
+    n, rows = render(size, 4, layers)
+    write_png(os.path.join(folder, 'VelmoPixo.png'), n, n, rows)
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else BUNDLE
     gallery_out = sys.argv[2] if len(sys.argv) > 2 else GALLERY
@@ -155,6 +175,7 @@ def main():
             for scale, suffix in [(1, ''), (2, '@2x')]:
                 n, rows = render(size, scale, layers)
                 write_png(os.path.join(folder, name + suffix + '.png'), n, n, rows)
+    write_product_icon()
 
 
 if __name__ == '__main__':

@@ -47,6 +47,11 @@ TEST_F(HeadlessInstallTest, AWholeRunInstallsStartsAndReportsTheProduct) {
     EXPECT_TRUE(fs::exists(sandbox.product() + "/Contents/MacOS/VelmoPixo"));
     EXPECT_TRUE(waitFor([&] { return fs::exists(sandbox.launchLog()); })) << "the product was started";
     EXPECT_FALSE(fs::exists(sandbox.supportFolder() + "/tmp/velmopixo.zip")) << "the archive is removed";
+    // The product in the launcher: its entry starts the installed copy, its icon beside.
+    const std::string entry = readText(sandbox.data() + "/applications/com.velmo.Pixo.desktop");
+    EXPECT_NE(entry.find("\nExec=\"" + sandbox.product() + "/Contents/MacOS/VelmoPixo\"\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\nIcon=com.velmo.Pixo\n"), std::string::npos) << entry;
+    EXPECT_TRUE(fs::exists(sandbox.data() + "/icons/hicolor/256x256/apps/com.velmo.Pixo.png"));
 
     auto record = NSPropertyListSerialization::propertyListWithContentsOfFile(NSString(sandbox.trackingRecord()));
     ASSERT_TRUE(record && record->isDictionary());
@@ -87,6 +92,7 @@ TEST_F(HeadlessInstallTest, EachFaultEndsInItsStepAndCause) {
         EXPECT_TRUE(o.printed(c.consoleLine)) << c.mode;
         EXPECT_TRUE(fs::is_empty(box.applications())) << c.mode << ": nothing is installed";
         EXPECT_FALSE(fs::exists(box.trackingRecord())) << c.mode;
+        EXPECT_FALSE(fs::exists(box.data() + "/applications")) << c.mode << ": no launcher entry";
     }
 }
 
