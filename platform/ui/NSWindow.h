@@ -229,7 +229,7 @@ public:
     // ---- the keyboard ----
     // The views Tab moves through, in reading order: the content view's views that can become key
     // views, row by row from the top, left to right within a row.
-    std::vector<Ref<NSView>> keyViewLoop() const;
+    std::vector<Ref<NSView>> keyViewLoop();
     // Moves the keyboard focus to the next / previous view of the loop, wrapping at its ends; the
     // first / last view when no view of the loop has it. Focus moved this way shows a focus ring.
     OBJC_METHOD(void, selectNextKeyView, "selectNextKeyView:", NSObject*)

@@ -33,10 +33,11 @@ void sortInReadingOrder(std::vector<Ref<NSView>>& views) {
 
 }  // namespace
 
-std::vector<Ref<NSView>> NSWindow::keyViewLoop() const {
+std::vector<Ref<NSView>> NSWindow::keyViewLoop() {
     std::vector<Ref<NSView>> views;
     if (!contentView_) return views;
-    const_cast<NSWindow*>(this)->layoutIfNeeded();
+    // Frames as the next frame shows them.
+    layoutIfNeeded();
     collectKeyViews(contentView_, views);
     sortInReadingOrder(views);
     return views;
