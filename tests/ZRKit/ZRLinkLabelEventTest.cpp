@@ -155,7 +155,9 @@ TEST_F(LinkEventTest, ASelectorWinsOverAURLAndAURLAloneIsOpened) {
     click(pointAt(label, kTerms.location));
     EXPECT_EQ(target->senders.size(), 1u);
     click(pointAt(label, kPolicy.location));
-    ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(record); })) << "the policy URL was never opened";
+    // The opener makes the file before it writes the line: wait for the whole line.
+    ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(record) && readText(record).ends_with('\n'); }))
+        << "the policy URL was never opened";
     EXPECT_EQ(readText(record), "https://example.com/policy\n") << "the terms link sent its selector only";
 }
 
