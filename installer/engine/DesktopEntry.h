@@ -3,7 +3,7 @@
 // The installed product in the desktop's application launcher: a desktop entry named after the
 // bundle identifier in the user's applications data folder ($XDG_DATA_HOME/applications) and the
 // bundle's icon in the user's hicolor icon theme, written after each successful install (so a
-// replaced copy's entry is rewritten), following the Desktop Entry Specification. Writing them is
+// replaced copy's entry is rewritten), in the desktop entry format launchers read. Writing them is
 // a courtesy: a failure is one line on standard error, never a failed install.
 
 #include <optional>
@@ -37,8 +37,8 @@ std::optional<std::string> execArgument(const std::string& path);
 // problem in one line, or nullopt when all went well.
 std::optional<std::string> install(const std::string& bundlePath, const std::string& dataHome);
 
-// The user's XDG data folder: $XDG_DATA_HOME when absolute, else ~/.local/share; empty when
-// there is no home either.
+// The user's XDG data folder (their Application Support folder on this platform); empty when
+// neither XDG_DATA_HOME nor HOME is set.
 std::string userDataHome();
 
 }  // namespace DesktopEntry

@@ -25,7 +25,7 @@ struct ExecCase {
     std::optional<std::string> expected;
 };
 
-TEST(DesktopEntryExec, PathsAreQuotedAndEscapedAsTheSpecificationSays) {
+TEST(DesktopEntryExec, PathsAreQuotedAndEscapedAsLaunchersReadThem) {
     const std::vector<ExecCase> cases{
         {"plain", "/opt/pixo/bin/pixo", "/opt/pixo/bin/pixo"},
         {"a space", "/home/u/Applications/Velmo Pixo.app/Contents/MacOS/VelmoPixo",
