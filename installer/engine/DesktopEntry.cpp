@@ -1,11 +1,6 @@
 #include "installer/engine/DesktopEntry.h"
 
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +8,9 @@
 #include <system_error>
 
 #include "platform/foundation/NSBundle.h"
+#include "platform/foundation/NSData.h"
+#include "platform/foundation/NSError.h"
+#include "platform/foundation/NSPathUtilities.h"
 #include "platform/system/DetachedProcess.h"
 #include "platform/system/ProgramSearch.h"
 
@@ -73,21 +71,15 @@ std::optional<std::pair<unsigned, unsigned>> pngSize(const std::string& path) {
     return std::pair{big(16), big(20)};
 }
 
-// Replaces `path` with `contents` in one step: a reader sees the old file or the whole new one.
+// Replaces `path` with `contents` in one step (a reader sees the old file or the whole new one),
+// making its folder first.
 void writeReplacing(const fs::path& path, const std::string& contents) {
     fs::create_directories(path.parent_path());
-    const fs::path partial = path.string() + ".partial-" + std::to_string(::getpid());
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << contents;
-        out.flush();
-        if (!out) {
-            std::error_code ignored;
-            fs::remove(partial, ignored);
-            throw fs::filesystem_error("cannot write", partial, std::make_error_code(std::errc::io_error));
-        }
+    Ref<NSError> error;
+    if (!NSData::dataWithBytes(contents.data(), contents.size())->writeToFile(NSString(path.string()), true, &error)) {
+        throw fs::filesystem_error(error ? error->localizedDescription().UTF8String() : "cannot write", path,
+                                   std::make_error_code(std::errc::io_error));
     }
-    fs::rename(partial, path);
 }
 
 // Asks a cache tool to catch up when it is installed; it runs on its own, nobody waits for it.
@@ -177,9 +169,10 @@ std::optional<std::string> install(const std::string& bundlePath, const std::str
             auto size = pngSize(*product->icon);
             if (size && size->first == size->second && size->first > 0) {
                 const std::string sizeFolder = std::to_string(size->first) + "x" + std::to_string(size->second);
-                std::ifstream in(*product->icon, std::ios::binary);
-                const std::string pixels((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-                writeReplacing(iconTheme / sizeFolder / "apps" / (product->identifier + ".png"), pixels);
+                Ref<NSData> pixels = NSData::dataWithContentsOfFile(NSString(*product->icon));
+                if (!pixels) throw fs::filesystem_error("cannot read the icon", *product->icon, std::make_error_code(std::errc::io_error));
+                writeReplacing(iconTheme / sizeFolder / "apps" / (product->identifier + ".png"),
+                               std::string(reinterpret_cast<const char*>(pixels->bytes()), pixels->length()));
                 iconName = product->identifier;
             }
         }
@@ -193,9 +186,8 @@ std::optional<std::string> install(const std::string& bundlePath, const std::str
 }
 
 std::string userDataHome() {
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/') return data;
-    if (const char* home = std::getenv("HOME"); home && home[0] == '/') return (fs::path(home) / ".local" / "share").string();
-    return {};
+    const std::vector<NSString> folders = NSSearchPathForDirectoriesInDomains(NSApplicationSupportDirectory, NSUserDomainMask, true);
+    return folders.empty() ? std::string() : folders.front().UTF8String();
 }
 
 }  // namespace DesktopEntry

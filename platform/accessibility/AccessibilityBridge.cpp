@@ -50,16 +50,18 @@ void announceValue(AtkObject* object) {
     }
 }
 
-void throttleValue(NSObject* element) {
+// Answers whether something was sent now: a progress bar changes up to 60 times a second, and
+// most changes only wait for the scheduled announcement.
+bool throttleValue(NSObject* element) {
     AtkObject* object = AtkElementObject::of(element);
     if (NSAccessibilityRoleOf(element).isEqualToString(NSAccessibilityCheckBoxRole)) {
         atk_object_notify_state_change(object, ATK_STATE_CHECKED, NSAccessibilityValueOf(element) != 0);
-        return;
+        return true;
     }
     ValueChangeThrottle& throttle = AtkElementObject::valueThrottleOf(object);
     switch (throttle.changed(ValueChangeThrottle::Clock::now())) {
-        case ValueChangeThrottle::Decision::sendNow: announceValue(object); break;
-        case ValueChangeThrottle::Decision::alreadyScheduled: break;
+        case ValueChangeThrottle::Decision::sendNow: announceValue(object); return true;
+        case ValueChangeThrottle::Decision::alreadyScheduled: return false;
         case ValueChangeThrottle::Decision::sendAtDeadline: {
             const auto wait = throttle.deadline() - ValueChangeThrottle::Clock::now();
             DispatchQueue::main()->asyncAfter(DispatchTime::now() + std::chrono::duration_cast<std::chrono::nanoseconds>(wait),
@@ -72,9 +74,10 @@ void throttleValue(NSObject* element) {
                                                   announceValue(liveObject);
                                                   if (pump) pump->requery();
                                               });
-            break;
+            return false;
         }
     }
+    return false;
 }
 
 // The element's children as assistive technology knew them and as they are now: those that left
@@ -128,7 +131,7 @@ void forward(NSObject* element, const NSString& name) {
         }
         announceFocus(element);
     } else if (name.isEqualToString(NSAccessibilityValueChangedNotification)) {
-        throttleValue(element);
+        if (!throttleValue(element)) return;
     } else if (name.isEqualToString(NSAccessibilityTitleChangedNotification)) {
         g_object_notify(G_OBJECT(AtkElementObject::of(element)), "accessible-name");
     } else if (name.isEqualToString(NSAccessibilityEnabledChangedNotification)) {

@@ -10,15 +10,13 @@ AT-SPI bus launcher and registry or pyatspi is missing: every scenario is then s
 
 import os
 import sys
-import tempfile
 import time
 import unittest
-from pathlib import Path
 
 from accessibility_bus import AccessibilityBus, missing_bus_programs
-from local_servers import PackageServer
-from window_run import WindowRun, build_dir, demo_package, installer_program
-from x_display import XvfbDisplay, missing_x_programs
+from display_scenarios import DisplayScenarios
+from window_run import WindowRun
+from x_display import missing_x_programs
 
 SKIPPED_EXIT_STATUS = 77
 # The bridge sends a value event at most every 250 ms; a loaded machine may bunch a few together.
@@ -99,37 +97,32 @@ class AccessibleProgram:
         assert action.doAction(names.index(name)), f"{name} on {accessible.name!r} was refused"
 
 
-class AccessibilityScenarios(unittest.TestCase):
+class AccessibilityScenarios(DisplayScenarios):
+    SKIP_REASON = "no screen reader's view without"
+
+    @classmethod
+    def missing_programs(cls) -> list[str]:
+        return missing_x_programs() + missing_bus_programs()
+
     @classmethod
     def setUpClass(cls):
-        missing = missing_x_programs() + missing_bus_programs()
-        if missing:
-            raise unittest.SkipTest(f"no screen reader's view without {', '.join(missing)} (scripts/deps)")
-        for built in (installer_program(), demo_package()):
-            if not built.exists():
-                raise AssertionError(f"{built} is not built (targets VelmoInstaller and VelmoPixoPackage)")
-        cls.work = build_dir() / "e2e"
-        cls.work.mkdir(parents=True, exist_ok=True)
-        shared = tempfile.TemporaryDirectory(prefix="velmo-a11y-")
-        cls.addClassCleanup(shared.cleanup)
-        cls.display = XvfbDisplay(Path(shared.name) / "xvfb.log")
-        cls.addClassCleanup(cls.display.stop)
-        cls.bus = AccessibilityBus(Path(shared.name) / "bus.log")
+        super().setUpClass()
+        cls.bus = AccessibilityBus(cls.shared / "bus.log")
         cls.addClassCleanup(cls.bus.stop)
         # pyatspi connects on first import, to the buses of this process's environment.
         os.environ.update(cls.bus.environment)
         os.environ.pop("NO_AT_BRIDGE", None)
-        cls.certificates = Path(shared.name) / "certificates"
-        PackageServer.make_certificates(cls.certificates)
 
     def start(self, mode: str = "normal", **options) -> tuple[WindowRun, AccessibleProgram]:
-        run = WindowRun(self.display.name, self.work / self._testMethodName, self.certificates, mode, **options)
-        self.addCleanup(run.close)
-        run.start()
+        run = self.start_run(mode, **options).start()
+        return run, self.watch(run)
+
+    def watch(self, run: WindowRun) -> AccessibleProgram:
+        """The started run's program, once its frame is on the accessibility bus."""
         program = AccessibleProgram(run.installer.pid)
         self.addCleanup(program.close)
         program.wait(program.frame, "the program's frame on the accessibility bus")
-        return run, program
+        return program
 
     def test_welcome_screen_reads_as_labels_a_linked_agreement_a_check_box_and_buttons(self):
         run, program = self.start()
@@ -198,14 +191,11 @@ class AccessibilityScenarios(unittest.TestCase):
             self.assertLessEqual(len(within_a_second), MOST_VALUE_EVENTS_PER_SECOND, f"value events: {values}")
 
     def test_replace_question_reads_its_message_and_cancel_keeps_the_copy(self):
-        run = WindowRun(self.display.name, self.work / self._testMethodName, self.certificates)
-        self.addCleanup(run.close)
+        run = self.start_run()
         marker = run.sandbox.install_old_copy()
-        run.start()
-        program = AccessibleProgram(run.installer.pid)
-        self.addCleanup(program.close)
+        program = self.watch(run.start())
         p = program.pyatspi
-        frame = program.wait(program.frame, "the program's frame on the accessibility bus")
+        frame = program.frame()
         program.act(program.find(frame, p.ROLE_PUSH_BUTTON, "Install Now"), "press")
         alert = program.wait(program.alert, "the replace question")
         self.assertIn("already installed", alert.name)

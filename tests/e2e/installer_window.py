@@ -82,6 +82,6 @@ class InstallerWindow:
         # the move and the click in order all the same.
         self._run("xdotool", "mousemove", str(x), str(y), "click", "1")
 
-    def press(self, key: str) -> None:
-        """A key (an X key name such as Return or Escape) typed into the window."""
-        self._run("xdotool", "windowfocus", "--sync", self.id, "key", key)
+    def press(self, *keys: str) -> None:
+        """Keys (X key names such as Return, Escape or ctrl+q) typed into the window in turn."""
+        self._run("xdotool", "windowfocus", "--sync", self.id, "key", *keys)

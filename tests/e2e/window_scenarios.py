@@ -12,18 +12,16 @@ then skipped."""
 
 import re
 import sys
-import tempfile
 import time
 import unittest
 from pathlib import Path
 
-from local_servers import PackageServer
+from display_scenarios import DisplayScenarios
 from screens import (AGREEMENT_CHECK, CLOSE_BUTTON, FAILURE_DESCRIPTION, INSTALL_BUTTON, QUESTION_BORDER_BUTTON,
                      QUESTION_THEME_BUTTON, RETRY_BUTTON, PROGRESS_BAR, is_theme_green, question_point,
                      window_point)
 from waiting import wait_until
-from window_run import WindowRun, build_dir, demo_package, installer_program
-from x_display import XvfbDisplay, missing_x_programs
+from window_run import WindowRun, installer_program
 
 SKIPPED_EXIT_STATUS = 77
 SUCCESSFUL_RUN = ["launch_setup", "start_download", "download_result=successful", "install_finished=successful",
@@ -46,32 +44,7 @@ def english_text(key: str) -> str | None:
     return match.group(1) if match else None
 
 
-class WindowScenarios(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        missing = missing_x_programs()
-        if missing:
-            raise unittest.SkipTest(f"no real window can be driven without {', '.join(missing)} (scripts/deps)")
-        for built in (installer_program(), demo_package()):
-            if not built.exists():
-                raise AssertionError(f"{built} is not built (targets VelmoInstaller and VelmoPixoPackage)")
-        cls.work = build_dir() / "e2e"
-        cls.work.mkdir(parents=True, exist_ok=True)
-        # The display and the certificates serve the scenarios of this process only.
-        shared = tempfile.TemporaryDirectory(prefix="velmo-e2e-")
-        cls.addClassCleanup(shared.cleanup)
-        cls.display = XvfbDisplay(Path(shared.name) / "xvfb.log")
-        cls.addClassCleanup(cls.display.stop)
-        cls.certificates = Path(shared.name) / "certificates"
-        PackageServer.make_certificates(cls.certificates)
-
-    def start_run(self, mode: str = "normal", name: str | None = None, **options) -> WindowRun:
-        """A run set up in the sandbox <build>/e2e/<scenario> (or <name>); its start() opens the window."""
-        run = WindowRun(self.display.name, self.work / (name or self._testMethodName), self.certificates, mode,
-                        **options)
-        self.addCleanup(run.close)
-        return run
-
+class WindowScenarios(DisplayScenarios):
     # What the tests look at.
 
     def assert_printed_events(self, run: WindowRun, expected: list[str]) -> None:
@@ -222,17 +195,12 @@ class WindowScenarios(unittest.TestCase):
     def test_keyboard_alone_installs_and_escape_never_quits(self):
         run = self.start_run("slow-drip", download_seconds=SLOW_DOWNLOAD_SECONDS).start()
         # Tab to the check mark, Space: the agreement is off and Return (Install Now) only asks.
-        run.window.press("Tab")
-        run.window.press("space")
-        run.window.press("Return")
+        run.window.press("Tab", "space", "Return")
         run.window.wait_for_screen("welcome", question=True)
         run.window.press("Escape")
         run.window.wait_for_screen("welcome")
         # The focus is back on the check mark: Space agrees, Tab Tab reaches Install Now, Space.
-        run.window.press("space")
-        run.window.press("Tab")
-        run.window.press("Tab")
-        run.window.press("space")
+        run.window.press("space", "Tab", "Tab", "space")
         run.window.wait_for_screen("progress")
         # Ctrl+Q asks; Escape is "No": the download goes on and the install completes.
         run.window.press("ctrl+q")
